@@ -1,7 +1,7 @@
 #include "app/run_shape.h"
 
-#include "transfer/error.h"
-#include "transfer/file_system.h"
+#include "base/error.h"
+#include "platform/file_system.h"
 
 namespace tpd {
 namespace {

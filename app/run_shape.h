@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "transfer/front_end.h"
+#include "run/front_end.h"
 
 namespace tpd {
 

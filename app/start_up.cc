@@ -1,6 +1,6 @@
 #include "app/start_up.h"
 
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "transfer/error.h"
-#include "transfer/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace tpd {
 

@@ -1,6 +1,6 @@
 #include "app/table_folder.h"
 
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench/school_generator.h"
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "cli/console.h"
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 

@@ -2,7 +2,7 @@
 #include <shellapi.h>
 
 #include "cli/console.h"
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 

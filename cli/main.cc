@@ -20,9 +20,9 @@
 #include "report/run_summary.h"
 #include "report/validate.h"
 #include "timetable/import_run.h"
-#include "transfer/error.h"
-#include "transfer/file_system.h"
-#include "transfer/text.h"
+#include "base/error.h"
+#include "platform/file_system.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

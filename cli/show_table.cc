@@ -2,7 +2,7 @@
 
 #include "cli/console.h"
 #include "tables/table.h"
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 

@@ -2,7 +2,7 @@
 #include "export/short_code.h"
 #include "export/step_common.h"
 #include "transfer/Clipper.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {

@@ -11,10 +11,10 @@
 #include "export/lesson_pattern.h"
 #include "export/step_common.h"
 #include "transfer/Clipper.h"
-#include "transfer/error.h"
-#include "transfer/file_system.h"
+#include "base/error.h"
+#include "platform/file_system.h"
 #include "transfer/first_by_key.h"
-#include "transfer/text.h"
+#include "base/text.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {

@@ -5,7 +5,7 @@
 #include "export/step_common.h"
 #include "transfer/Clipper.h"
 #include "transfer/code_list.h"
-#include "transfer/text.h"
+#include "base/text.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "tables/table_paths.h"
-#include "transfer/error.h"
+#include "base/paths.h"
+#include "base/error.h"
 
 namespace tpd {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "transfer/front_end.h"
-#include "transfer/replace_file.h"
-#include "transfer/run_counters.h"
+#include "run/front_end.h"
+#include "platform/replace_file.h"
+#include "run/run_counters.h"
 
 namespace tpd {
 

@@ -1,7 +1,7 @@
 #include "export/record_rules.h"
 
-#include "export/number_text.h"
-#include "export/record_layouts.h"
+#include "base/numbers.h"
+#include "transfer/record_layouts.h"
 #include "transfer/Clipper.h"
 
 namespace tpd {

@@ -1,6 +1,6 @@
 #include "export/short_code.h"
 
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

@@ -1,7 +1,7 @@
 #include "export/step_common.h"
 
 #include "transfer/Clipper.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd {
 

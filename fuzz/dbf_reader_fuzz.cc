@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "tables/table.h"
-#include "transfer/error.h"
+#include "base/error.h"
 
 namespace {
 

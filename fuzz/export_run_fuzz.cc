@@ -7,7 +7,7 @@
 
 #include "export/export_run.h"
 #include "fuzz/fuzz_support.h"
-#include "transfer/error.h"
+#include "base/error.h"
 
 namespace {
 

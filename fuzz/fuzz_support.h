@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "transfer/front_end.h"
+#include "run/front_end.h"
 
 namespace tpd {
 

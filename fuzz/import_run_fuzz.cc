@@ -6,7 +6,7 @@
 #include "export/export_run.h"
 #include "fuzz/fuzz_support.h"
 #include "timetable/import_run.h"
-#include "transfer/error.h"
+#include "base/error.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "transfer/Clipper.h"
-#include "transfer/error.h"
+#include "base/error.h"
 #include "transfer/transfer_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 #include "report/run_summary.h"
 
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/run_counters.h"
+#include "run/run_counters.h"
 
 namespace tpd {
 

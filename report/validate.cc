@@ -4,9 +4,9 @@
 #include <array>
 #include <map>
 
-#include "export/record_layouts.h"
+#include "transfer/record_layouts.h"
 #include "report/validate_support.h"
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

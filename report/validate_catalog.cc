@@ -5,8 +5,8 @@
 #include "export/short_code.h"
 #include "report/validate_support.h"
 #include "transfer/code_list.h"
-#include "transfer/file_system.h"
-#include "transfer/text.h"
+#include "platform/file_system.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

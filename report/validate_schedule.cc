@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "report/validate_support.h"
-#include "transfer/error.h"
-#include "transfer/file_system.h"
-#include "transfer/text.h"
+#include "base/error.h"
+#include "platform/file_system.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

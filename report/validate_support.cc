@@ -1,10 +1,10 @@
 #include "report/validate_support.h"
 
 #include "transfer/Clipper.h"
-#include "transfer/codepage.h"
-#include "transfer/error.h"
-#include "transfer/file_system.h"
-#include "transfer/text.h"
+#include "platform/codepage.h"
+#include "base/error.h"
+#include "platform/file_system.h"
+#include "base/text.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {

@@ -1,5 +1,5 @@
 // What the checks of each transfer file share: where findings go and the per-line checks. The
-// record layouts are those the export steps cut, from export/record_layouts.h, and what a record
+// record layouts are those the export steps cut, from transfer/record_layouts.h, and what a record
 // becomes follows the steps' own rules, from export/record_rules.h.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/record_layouts.h"
+#include "transfer/record_layouts.h"
 #include "export/record_rules.h"
 #include "report/validate.h"
 

@@ -1,5 +1,5 @@
 #include "tables/table.h"
-#include "tables/table_paths.h"
+#include "base/paths.h"
 
 namespace tpd {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "transfer/codepage.h"
-#include "transfer/error.h"
-#include "transfer/text.h"
+#include "platform/codepage.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

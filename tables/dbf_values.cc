@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "transfer/codepage.h"
-#include "transfer/error.h"
-#include "transfer/text.h"
+#include "platform/codepage.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

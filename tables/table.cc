@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <optional>
 
+#include "base/clock.h"
 #include "tables/dbf_layout.h"
 #include "tables/dbf_values.h"
-#include "tables/table_file.h"
-#include "tables/table_paths.h"
-#include "transfer/codepage.h"
-#include "transfer/error.h"
-#include "transfer/file_system.h"
+#include "platform/held_file.h"
+#include "base/paths.h"
+#include "platform/codepage.h"
+#include "base/error.h"
+#include "platform/file_system.h"
 #include "transfer/first_by_key.h"
-#include "transfer/replace_file.h"
-#include "transfer/text.h"
+#include "platform/replace_file.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {
@@ -41,6 +41,17 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
+constexpr std::u16string_view kTableEnding = u".DBF";
+
+// The table's name without a ".DBF" ending in any letter case.
+std::u16string StripTableEnding(std::u16string_view name) {
+  if (name.size() > kTableEnding.size() &&
+      UpperAscii(name.substr(name.size() - kTableEnding.size())) == kTableEnding) {
+    name.remove_suffix(kTableEnding.size());
+  }
+  return std::u16string(name);
+}
+
 bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -50,14 +61,6 @@ bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
     if (x != y) return false;
   }
   return true;
-}
-
-void Today(int& year, int& month, int& day) {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  year = local ? local->tm_year + 1900 : 1980;
-  month = local ? local->tm_mon + 1 : 1;
-  day = local ? local->tm_mday : 1;
 }
 
 }  // namespace
@@ -346,8 +349,8 @@ struct Table::Impl {
 
   // The whole new file: header with the row count and today's date, records, end-of-file mark.
   void WriteTable(FileReplacement& out) {
-    int year, month, day;
-    Today(year, month, day);
+    const LocalDateTime today = LocalNow();
+    const int year = today.year, month = today.month, day = today.day;
     std::string head;
     if (header.empty()) {
       head = BuildHeader(layout, static_cast<std::uint32_t>(record_total), year, month, day);

@@ -61,7 +61,7 @@ class Table {
   // about a second. The new table keeps the old one's permission bits.
   void Create(const std::vector<FieldDef>& fields);
   // Tests: the tables this handle writes take their bytes from `space`, which plays a disk that
-  // fills up (transfer/replace_file.h); nullptr, as in the program, for the real disk.
+  // fills up (platform/replace_file.h); nullptr, as in the program, for the real disk.
   void UseDiskSpace(DiskSpace* space);
   // Loads the table's own field list; the first row is current. A dialog component always opens
   // for exclusive use. Opening a handle that is open already changes nothing. The rows the header

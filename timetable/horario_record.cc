@@ -3,7 +3,7 @@
 #include <array>
 
 #include "transfer/Clipper.h"
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 

@@ -5,7 +5,7 @@
 #include "tables/table.h"
 #include "timetable/horario_record.h"
 #include "transfer/Clipper.h"
-#include "transfer/error.h"
+#include "base/error.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {

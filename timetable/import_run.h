@@ -1,19 +1,12 @@
 // The import run: the solved timetable SOLUC written as the DRUV transfer file DRUV_HORARIO.TXT.
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "transfer/run_counters.h"
+#include "base/clock.h"
+#include "run/run_counters.h"
 
 namespace tpd {
-
-struct LocalDateTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-};
-using Clock = std::function<LocalDateTime()>;
-// The machine's local date and time.
-LocalDateTime LocalNow();
 
 struct ImportContext {
   std::u16string dirTxt;        // the chosen folder followed by the path separator

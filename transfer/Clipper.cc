@@ -1,6 +1,6 @@
 #include "transfer/Clipper.h"
 
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 

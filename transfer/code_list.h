@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "transfer/collation.h"
+#include "platform/collation.h"
 
 namespace tpd {
 

@@ -1,6 +1,6 @@
 // The first value added under each key text: the look-up behind Locate's index and the export's
 // match of weekly hours, where a search from the first row or line must find what the look-up
-// finds. Keys of several parts are made with CompositeKey (transfer/text.h).
+// finds. Keys of several parts are made with CompositeKey (base/text.h).
 //
 // The keys are kept back to back in one text and the slots in one flat array, each slot holding
 // where its key is and its value, so that a look-up reads two places in memory, not a chain of

@@ -6,8 +6,8 @@
 #include <functional>
 #include <new>
 
-#include "transfer/codepage.h"
-#include "transfer/error.h"
+#include "platform/codepage.h"
+#include "base/error.h"
 
 namespace tpd {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "transfer/file_system.h"
-#include "transfer/replace_file.h"
+#include "platform/file_system.h"
+#include "platform/replace_file.h"
 
 namespace tpd {
 
@@ -62,7 +62,7 @@ std::vector<std::u16string> SplitWholeFileInPieces(std::string_view bytes, std::
 void WriteLines(const std::u16string& path, const std::vector<std::u16string>& lines);
 // The bytes that WriteLines would write.
 std::string EncodeLines(const std::vector<std::u16string>& lines);
-// Replaces the file at `path` with `bytes` (transfer/replace_file.h). On failure the old file
+// Replaces the file at `path` with `bytes` (platform/replace_file.h). On failure the old file
 // stays as it was and Error "Cannot create file "%s". %s" is thrown: the path as given, then the
 // system's text for the cause.
 void ReplaceFileBytes(const std::u16string& path, std::string_view bytes);

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "transfer/front_end.h"
-#include "transfer/error.h"
+#include "run/front_end.h"
+#include "base/error.h"
 
 namespace tpd {
 

@@ -4,8 +4,8 @@
 #include <cwctype>
 
 #include "app/path_label.h"
-#include "transfer/error.h"
-#include "transfer/file_system.h"
+#include "base/error.h"
+#include "platform/file_system.h"
 #include "ui/dpi.h"
 #include "ui/form_layout.h"
 #include "ui/glyphs.h"

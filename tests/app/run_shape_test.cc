@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/test_support.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/table_folder.h"
 #include "tests/support/test_support.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tests/export/export_fixture.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "tables/table.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd::test {

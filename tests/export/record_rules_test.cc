@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "export/record_layouts.h"
+#include "transfer/record_layouts.h"
 #include "export/record_rules.h"
 #include "tables/table.h"
 #include "tests/export/export_fixture.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {

@@ -2,7 +2,7 @@
 // (the long-path form on Windows), and characters that a pattern would read.
 #include "tests/faults/fault_fixture.h"
 #include "timetable/import_run.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "export/export_run.h"
 #include "tables/table.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "transfer/front_end.h"
-#include "transfer/replace_file.h"
+#include "run/front_end.h"
+#include "platform/replace_file.h"
 #include "tests/support/test_support.h"
 
 namespace tpd::test {

@@ -8,7 +8,7 @@
 
 #include "export/export_run.h"
 #include "tests/faults/fault_fixture.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {

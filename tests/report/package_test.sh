@@ -52,10 +52,10 @@ cli="$work/unzipped/tpdconsola.exe"
 check "--version" test "$(wine_run "$cli" --version)" = "tpdconsola $version"
 exes=(tpdconsola.exe)
 # The dialog's resource script takes the generated version block once it includes it.
-if grep -q 'transPelcarDruv_version.rc' "$src/app/transPelcarDruv.rc"; then
+if grep -q 'transPelcarDruv_version.rc' "$src/ui/transPelcarDruv.rc"; then
   exes+=(transPelcarDruv.exe)
 else
-  echo "skipped: version resource of transPelcarDruv.exe (app/transPelcarDruv.rc does not include the generated transPelcarDruv_version.rc yet)"
+  echo "skipped: version resource of transPelcarDruv.exe (ui/transPelcarDruv.rc does not include the generated transPelcarDruv_version.rc yet)"
 fi
 for exe in "${exes[@]}"; do
   check "version resource of $exe" python3 - "$work/unzipped/$exe" "$version" <<'PY'

@@ -8,7 +8,7 @@
 #include "report/run_summary.h"
 #include "report/validate.h"
 #include "tests/report/school.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {

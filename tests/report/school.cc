@@ -4,8 +4,8 @@
 
 #include "export/export_run.h"
 #include "timetable/import_run.h"
-#include "transfer/codepage.h"
-#include "transfer/file_system.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace fs = std::filesystem;

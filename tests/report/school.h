@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "transfer/front_end.h"
-#include "transfer/run_counters.h"
+#include "run/front_end.h"
+#include "run/run_counters.h"
 #include "tests/support/test_support.h"
 
 namespace tpd::test {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "transfer/error.h"
-#include "transfer/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace tpd::test {
 

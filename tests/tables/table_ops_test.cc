@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "tests/tables/table_fixtures.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {

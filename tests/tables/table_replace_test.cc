@@ -3,7 +3,7 @@
 #include <set>
 
 #include "tests/tables/table_fixtures.h"
-#include "transfer/replace_file.h"
+#include "platform/replace_file.h"
 
 namespace tpd::test {
 namespace {

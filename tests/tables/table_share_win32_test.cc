@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "tests/tables/table_fixtures.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tables/table.h"
-#include "transfer/error.h"
-#include "transfer/text.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

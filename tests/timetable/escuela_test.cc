@@ -8,7 +8,7 @@
 #include "tables/table.h"
 #include "tests/support/test_support.h"
 #include "timetable/import_run.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 

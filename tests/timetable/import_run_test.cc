@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/timetable/import_fixture.h"
-#include "transfer/error.h"
-#include "transfer/file_system.h"
+#include "base/error.h"
+#include "platform/file_system.h"
 
 namespace tpd::test {
 namespace {
@@ -176,15 +176,6 @@ TEST_F(ImportRunTest, ReplacesAnExistingTimetableFile) {
   Run();
   EXPECT_EQ(ReadBytes(ToPath(OutputPath())), Header("28001234") + "\r\n" + kEntries[0].record +
                                                  "\r\n" + Trailer("28001234", 1) + "\r\n");
-}
-
-TEST(LocalNowTest, GivesAPlausibleDateAndTime) {
-  LocalDateTime now = LocalNow();
-  EXPECT_GE(now.year, 2024);
-  EXPECT_TRUE(now.month >= 1 && now.month <= 12);
-  EXPECT_TRUE(now.day >= 1 && now.day <= 31);
-  EXPECT_TRUE(now.hour >= 0 && now.hour <= 23);
-  EXPECT_TRUE(now.minute >= 0 && now.minute <= 59);
 }
 
 // --- Failures: the old file stays, nothing is left behind, and the tables are released. ---

@@ -1,7 +1,7 @@
 #include "transfer/Clipper.h"
 
 #include "tests/support/test_support.h"
-#include "transfer/error.h"
+#include "base/error.h"
 
 namespace tpd {
 namespace {
@@ -126,31 +126,6 @@ TEST(RecordTest, RecordNameIsColumnsTwoToFiftyOne) {
   EXPECT_EQ(RecordName(line), u"A");  // column 51 is the last one read
   EXPECT_EQ(RecordName(U("9  druv_horário.txt  ")), U("DRUV_HORáRIO.TXT"));
   EXPECT_EQ(RecordName(u"9"), u"");
-}
-
-TEST(ErrorTextTest, FullStopRule) {
-  struct Case {
-    const char* text;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {"I/O error 32", "I/O error 32."},
-      {"File not found", "File not found."},
-      {"Ends with a stop.", "Ends with a stop."},
-      {"Ends with a dash-", "Ends with a dash-"},   // '-' is below '.'
-      {"Ends with a slash/", "Ends with a slash/."},  // '/' is above '.'
-      {"Quoted \"x\"", "Quoted \"x\""},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(U(c.text)), U(c.shown)) << c.text;
-}
-
-TEST(ErrorTextTest, SubstInsertsValuesVerbatim) {
-  EXPECT_EQ(Subst(u"Cannot open file \"%s\". %s", {u"C:\\a%sb%d.txt", u"Access %s denied"}),
-            u"Cannot open file \"C:\\a%sb%d.txt\". Access %s denied");
-  EXPECT_EQ(Subst(u"%s and %s", {u"one"}), u"one and %s");
-  EXPECT_EQ(Subst(u"100%", {u"x"}), u"100%");
-  EXPECT_EQ(Error(u"Añ").what(), std::string("A\xC3\xB1"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/support/test_support.h"
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

@@ -6,7 +6,7 @@
 #include "tests/support/memory_limit.h"
 #include "tests/support/test_support.h"
 #include "transfer/Clipper.h"
-#include "transfer/codepage.h"
+#include "platform/codepage.h"
 
 namespace tpd {
 namespace {

@@ -1,12 +1,12 @@
 // The platform side of the table store: table files held with a sharing mode. A table is written
-// by the file replacement of transfer/replace_file.h.
+// by the file replacement of platform/replace_file.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "transfer/replace_file.h"
+#include "platform/replace_file.h"
 
 namespace tpd {
 

@@ -1,4 +1,4 @@
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 

@@ -1,11 +1,11 @@
-#include "transfer/replace_file.h"
+#include "platform/replace_file.h"
 
 #include <chrono>
 #include <thread>
 
-#include "transfer/file_system.h"
-#include "transfer/file_system_platform.h"
-#include "transfer/text.h"
+#include "platform/file_system.h"
+#include "platform/file_system_platform.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {
@@ -47,13 +47,6 @@ bool IsTemporaryOf(std::u16string_view entry, std::u16string_view name) {
     if (!IsNameCharacter(upper[i])) return false;
   }
   return true;
-}
-
-std::u16string FolderOf(const std::u16string& path) {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    if (IsPathSeparator(path[i - 1])) return path.substr(0, i);
-  }
-  return std::u16string();
 }
 
 FileStatus WhileHeld(const std::function<FileStatus()>& attempt) {

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "transfer/error.h"
-#include "transfer/file_system.h"
-#include "transfer/file_system_platform.h"
-#include "transfer/text.h"
+#include "base/error.h"
+#include "platform/file_system.h"
+#include "platform/file_system_platform.h"
+#include "base/text.h"
 
 namespace tpd {
 
@@ -70,10 +70,6 @@ std::string NativePath(const std::u16string& path) {
   if (path.find(u'\0') != std::u16string::npos) return std::string();
   return ToUtf8(path);
 }
-
-std::u16string_view PathSeparator() { return u"/"; }
-
-bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
 std::u16string ResolvePath(const std::u16string& path) {
   const std::string native = NativePath(path);

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "tests/support/test_support.h"
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {

@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstring>
 
-#include "transfer/codepage.h"
-#include "transfer/error.h"
-#include "transfer/file_system.h"
-#include "transfer/text.h"
+#include "platform/codepage.h"
+#include "base/error.h"
+#include "platform/file_system.h"
+#include "base/text.h"
 
 namespace tpd {
 

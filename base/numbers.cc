@@ -1,4 +1,4 @@
-#include "export/number_text.h"
+#include "base/numbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "transfer/error.h"
+#include "base/error.h"
 
 namespace tpd {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "tables/table_file.h"
-#include "transfer/file_system_platform.h"
+#include "platform/held_file.h"
+#include "platform/file_system_platform.h"
 
 namespace tpd {
 namespace {

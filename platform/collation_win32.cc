@@ -1,7 +1,7 @@
 // Collation on Windows: the user's locale through CompareStringEx, letter case ignored.
 #include <windows.h>
 
-#include "transfer/collation.h"
+#include "platform/collation.h"
 
 namespace tpd {
 

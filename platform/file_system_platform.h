@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "transfer/replace_file.h"
+#include "platform/replace_file.h"
 
 namespace tpd {
 
@@ -27,9 +27,6 @@ FileStatus LockWithoutWaiting(int fd, int how);
 // short and name another file.
 std::string NativePath(const std::u16string& path);
 #endif
-
-// The folder part of `path`, up to and with its last separator; empty when there is none.
-std::u16string FolderOf(const std::u16string& path);
 
 // Calls `attempt` again while it reports the file held by another program, for up to about a
 // second in all; returns what the last call gave.

@@ -1,9 +1,9 @@
-#include "transfer/file_system.h"
+#include "platform/file_system.h"
 
 #include <filesystem>
 
 #include "tests/support/test_support.h"
-#include "transfer/replace_file.h"
+#include "platform/replace_file.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {

@@ -1,8 +1,8 @@
-#include "transfer/error.h"
+#include "base/error.h"
 
 #include <utility>
 
-#include "transfer/text.h"
+#include "base/text.h"
 
 namespace tpd {
 

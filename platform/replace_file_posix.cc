@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "transfer/file_system.h"
-#include "transfer/file_system_platform.h"
-#include "transfer/replace_file.h"
-#include "transfer/text.h"
+#include "platform/file_system.h"
+#include "platform/file_system_platform.h"
+#include "platform/replace_file.h"
+#include "base/text.h"
 
 namespace tpd {
 namespace {

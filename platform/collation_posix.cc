@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "transfer/collation.h"
+#include "platform/collation.h"
 
 namespace tpd {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "transfer/codepage.h"
+#include "platform/codepage.h"
 
 namespace tpd {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "tables/table_file.h"
-#include "transfer/file_system_platform.h"
+#include "platform/held_file.h"
+#include "platform/file_system_platform.h"
 
 namespace tpd {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "transfer/file_system.h"
-#include "transfer/file_system_platform.h"
-#include "transfer/replace_file.h"
+#include "platform/file_system.h"
+#include "platform/file_system_platform.h"
+#include "platform/replace_file.h"
 
 namespace tpd {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "tests/support/test_support.h"
-#include "transfer/codepage.h"
-#include "transfer/file_system.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {

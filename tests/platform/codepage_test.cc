@@ -1,4 +1,4 @@
-#include "transfer/codepage.h"
+#include "platform/codepage.h"
 
 #include "tests/support/test_support.h"
 

@@ -2,10 +2,10 @@
 // resolving. Long paths take the \\?\ form inside the calls (Win32Path).
 #include <windows.h>
 
-#include "transfer/error.h"
-#include "transfer/file_system.h"
-#include "transfer/file_system_platform.h"
-#include "transfer/text.h"
+#include "base/error.h"
+#include "platform/file_system.h"
+#include "platform/file_system_platform.h"
+#include "base/text.h"
 
 namespace tpd {
 
@@ -67,10 +67,6 @@ std::wstring Win32Path(const std::u16string& path) {
   if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
 }
-
-std::u16string_view PathSeparator() { return u"\\"; }
-
-bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 std::u16string ResolvePath(const std::u16string& path) { return path; }
 

@@ -3,7 +3,7 @@
 // folders' as well as the file's, is matched without regard to letter case, as on Windows: the
 // exact name first, else the entry of its folder whose name equals it ignoring ASCII letter case
 // (the first in byte order when several do). Reading, testing, deleting and replacing
-// (transfer/replace_file.h) all go through ResolvePath, so that a folder found by the folder test
+// (platform/replace_file.h) all go through ResolvePath, so that a folder found by the folder test
 // is the folder its files are looked for in.
 #pragma once
 
@@ -13,12 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tpd {
+#include "base/paths.h"
 
-// u"\\" on Windows, u"/" elsewhere: what a run appends to the chosen folder to make `dirTxt`.
-std::u16string_view PathSeparator();
-// True for "\\" and "/" on Windows, "/" elsewhere.
-bool IsPathSeparator(char16_t c);
+namespace tpd {
 
 // The path with each component that does not exist under its own name replaced by the existing
 // entry that matches it ignoring ASCII letter case; from the first that matches nothing on, the
