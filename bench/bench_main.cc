@@ -7,6 +7,12 @@
 //
 // PROGRAM is the console program; WORK_DIR (default: a fresh temporary folder, removed afterwards)
 // receives the school.
+//
+//   tpd_bench --vs OTHER PROGRAM K
+//
+// Side by side: PROGRAM and OTHER (another build of the console program) run export and import on
+// the same school, turn about, kSideBySideRounds times; the fastest round of each counts, and
+// the line printed gives PROGRAM's time as a multiple of OTHER's.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +93,7 @@ Measure CatBaseline(const std::vector<fs::path>& inputs, const std::vector<fs::p
 }
 
 constexpr int kTimings = 3;
+constexpr int kSideBySideRounds = 7;
 
 // The fastest of kTimings measures by `measure()` (peak memory: the largest seen); a failed
 // run ends the timing with its status.
@@ -111,11 +118,31 @@ long DataLines(const fs::path& file) {
   return lines > 2 ? lines - 2 : 0;  // less header and trailer
 }
 
+// Export then import of the school in `folder` and `ptemp` by `program`, as one measure.
+Measure ExportAndImport(const std::string& program, const fs::path& folder, const fs::path& ptemp) {
+  const Measure exp =
+      RunChild({program, "exportar", "--carpeta", folder.string(), "--ptemp", ptemp.string()});
+  if (exp.status != 0) return exp;
+  Measure both =
+      RunChild({program, "importar", "--carpeta", folder.string(), "--ptemp", ptemp.string()});
+  both.seconds += exp.seconds;
+  both.cpu_seconds += exp.cpu_seconds;
+  both.peak_kib = std::max(both.peak_kib, exp.peak_kib);
+  if (both.status == 0) both.status = exp.status;
+  return both;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string other;
+  if (argc > 2 && std::string(argv[1]) == "--vs") {
+    other = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: tpd_bench PROGRAM K [WORK_DIR]\n");
+    std::fprintf(stderr, "usage: tpd_bench [--vs OTHER] PROGRAM K [WORK_DIR]\n");
     return 64;
   }
   const std::string program = argv[1];
@@ -142,6 +169,33 @@ int main(int argc, char** argv) {
   fs::path soluc = ptemp / "SOLUC.DBF";
   long export_rows = 0;
   for (const fs::path& f : transfer_files) export_rows += DataLines(f);
+
+  if (!other.empty()) {
+    // Turn about, so that whatever else the machine does falls on both alike.
+    Measure best_this, best_other;
+    for (int round = 0; round < kSideBySideRounds; ++round) {
+      for (const bool is_this : {true, false}) {
+        const Measure m = ExportAndImport(is_this ? program : other, folder, ptemp);
+        if (m.status != 0) {
+          std::fprintf(stderr, "tpd_bench: %s failed (%d)\n", (is_this ? program : other).c_str(),
+                       m.status);
+          return 1;
+        }
+        Measure& best = is_this ? best_this : best_other;
+        const long peak = std::max(best.peak_kib, m.peak_kib);
+        if (round == 0 || m.seconds < best.seconds) best = m;
+        best.peak_kib = peak;
+      }
+    }
+    std::printf("K=%ld  export+import: %.3f s (cpu %.3f s, peak %.1f MiB) against %.3f s (cpu %.3f "
+                "s, peak %.1f MiB): x%.3f the time (cpu x%.3f)\n",
+                k, best_this.seconds, best_this.cpu_seconds, best_this.peak_kib / 1024.0,
+                best_other.seconds, best_other.cpu_seconds, best_other.peak_kib / 1024.0,
+                best_this.seconds / best_other.seconds,
+                best_this.cpu_seconds / best_other.cpu_seconds);
+    if (!keep) fs::remove_all(work);
+    return 0;
+  }
 
   // The export rebuilds its tables from the same files every time, and the import its file from
   // the same tables: a repeated run does the same work.
