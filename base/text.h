@@ -1,10 +1,8 @@
 // Text in memory is UTF-16; these helpers convert at the edges (console, POSIX paths, what()).
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tpd {
 
@@ -18,11 +16,9 @@ std::u16string FromUtf8(std::string_view text);
 std::u16string UpperAscii(std::u16string_view text);
 std::u16string LowerAscii(std::u16string_view text);
 
-// One text that stands for several (the fields of a look-up key): each part preceded by its
-// length, so that no choice of separator can make two different lists share a key (a part may
-// hold any character, NUL included).
-std::u16string CompositeKey(const std::vector<std::u16string>& parts);
-std::u16string CompositeKey(std::initializer_list<std::u16string_view> parts);
+// Appends `part` to a look-up key of several parts, behind its length, so that no two different
+// lists of parts make the same key (a part may hold any character, NUL included).
+void AppendKeyPart(std::u16string& key, std::u16string_view part);
 
 // Decimal text of a whole number, without leading zeros ("-30", "0", "12").
 std::u16string IntToText(long long value);

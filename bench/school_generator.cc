@@ -136,27 +136,28 @@ void GenerateSchool(const SchoolSize& size, const std::u16string& folder,
 
   // SOLUC: one entry per row, every tenth with day 0 (not placed).
   Table soluc(table_folder, u"SOLUC.DBF");
-  soluc.Create({{u"DIA", FieldKind::kInteger},
-                {u"HORA", FieldKind::kText, 8},
-                {u"MARCO", FieldKind::kText, 1},
-                {u"PROF", FieldKind::kText, 4},
-                {u"CODGRUPO", FieldKind::kText, 10},
-                {u"TAREA", FieldKind::kText, 10},
-                {u"ASIG", FieldKind::kText, 10},
-                {u"AULA", FieldKind::kText, 10}});
+  const FieldDef fields[] = {{u"DIA", FieldKind::kInteger},   {u"HORA", FieldKind::kText, 8},
+                             {u"MARCO", FieldKind::kText, 1},  {u"PROF", FieldKind::kText, 4},
+                             {u"CODGRUPO", FieldKind::kText, 10}, {u"TAREA", FieldKind::kText, 10},
+                             {u"ASIG", FieldKind::kText, 10},  {u"AULA", FieldKind::kText, 10}};
+  soluc.Create(fields);
   soluc.Open(Share::kExclusive, Access::kReadWrite);
+  const Table::Field dia = soluc.FieldNamed(u"DIA"), hora = soluc.FieldNamed(u"HORA"),
+                     marco = soluc.FieldNamed(u"MARCO"), prof = soluc.FieldNamed(u"PROF"),
+                     group = soluc.FieldNamed(u"CODGRUPO"), task = soluc.FieldNamed(u"TAREA"),
+                     subject = soluc.FieldNamed(u"ASIG"), room = soluc.FieldNamed(u"AULA");
   // Slot numbers as the sessions step gives them: one per distinct start time.
   const long slots = std::min<long>((size.sessions + 4) / 5, 720);
   for (long i = 0; i < size.timetable_rows; ++i) {
     soluc.Append();
-    soluc.SetNumber(u"DIA", i % 10 == 9 ? 0 : 1 + i % 5);
-    soluc.SetText(u"HORA", Num(1 + (i / 5) % slots, 1));
-    soluc.SetText(u"MARCO", u"0");
-    soluc.SetText(u"PROF", Num(i % size.teachers % 10000, 4));
-    soluc.SetText(u"CODGRUPO", GroupCode(i % size.groups));
-    soluc.SetText(u"TAREA", i % 7 == 0 ? u"*" + Num(i % size.activities, 4) : u"*LEC");
-    soluc.SetText(u"ASIG", ShortCode(i % size.subjects));
-    soluc.SetText(u"AULA", u"A" + Num(i % size.rooms, 7));
+    soluc.SetNumber(dia, i % 10 == 9 ? 0 : 1 + i % 5);
+    soluc.SetText(hora, Num(1 + (i / 5) % slots, 1));
+    soluc.SetText(marco, u"0");
+    soluc.SetText(prof, Num(i % size.teachers % 10000, 4));
+    soluc.SetText(group, GroupCode(i % size.groups));
+    soluc.SetText(task, i % 7 == 0 ? u"*" + Num(i % size.activities, 4) : u"*LEC");
+    soluc.SetText(subject, ShortCode(i % size.subjects));
+    soluc.SetText(room, u"A" + Num(i % size.rooms, 7));
     soluc.Post();
   }
   soluc.Close();

@@ -1,5 +1,7 @@
 #include "cli/show_table.h"
 
+#include <vector>
+
 #include "cli/console.h"
 #include "tables/table.h"
 #include "base/text.h"
@@ -12,17 +14,19 @@ void ShowTable(const std::u16string& table_folder, const std::u16string& name, i
   WriteOut(UpperAscii(name) + u": " + IntToText(table.RowCount()) + u" filas (" + table.Path() +
            u")");
   std::u16string header;
+  std::vector<Table::Field> fields;
   for (const FieldDef& f : table.Fields()) {
     if (!header.empty()) header += u" | ";
     header += f.name;
+    fields.push_back(table.FieldNamed(f.name));
   }
   WriteOut(header);
   int shown = 0;
   for (table.First(); !table.Eof() && (rows < 0 || shown < rows); table.Next(), ++shown) {
     std::u16string line;
-    for (const FieldDef& f : table.Fields()) {
+    for (const Table::Field& f : fields) {
       if (!line.empty()) line += u" | ";
-      line += table.AsText(f.name);
+      line += table.AsText(f);
     }
     WriteOut(line);
   }

@@ -8,64 +8,65 @@
 namespace tpd {
 namespace {
 
+namespace out = pelcarin::asignomt;
 
-const std::vector<FieldDef>& AsignomtFields() {
-  static const std::vector<FieldDef> fields = {
-      TextField(u"COD", 10),
-      TextField(u"CODLARGO", kLongCodeWidth),
-      TextField(u"NOMBRE", 80),
-      {u"ESTAREA", FieldKind::kLogical, 0},
-      TextField(u"CODTAREA", 10),
-      TextField(u"CODDRUV", 20),
-      TextField(u"CODIDIDRUV", 10),
-  };
-  return fields;
-}
+// The fields of ASIGNOMT that the step writes.
+struct Fields {
+  explicit Fields(const Table& t)
+      : cod(t.FieldNamed(out::kCod.name)),
+        cod_largo(t.FieldNamed(out::kCodLargo.name)),
+        nombre(t.FieldNamed(out::kNombre.name)),
+        es_tarea(t.FieldNamed(out::kEsTarea.name)),
+        cod_tarea(t.FieldNamed(out::kCodTarea.name)),
+        cod_druv(t.FieldNamed(out::kCodDruv.name)),
+        cod_idi_druv(t.FieldNamed(out::kCodIdiDruv.name)) {}
+  Table::Field cod, cod_largo, nombre, es_tarea, cod_tarea, cod_druv, cod_idi_druv;
+};
 
 // The subjects file and the optional activities file.
 namespace subject = layouts::asignat;
 namespace activity = layouts::actividades;
 
 void AddSubject(const ExportContext& ctx, std::u16string_view line, ShortCodes& codes,
-                Table& table) {
+                Table& table, const Fields& f) {
   const std::u16string name = Cut(line, subject::kName);
   const std::u16string suffix = Cut(line, subject::kSuffix);
   const std::u16string base = Cut(line, subject::kBase);
   const std::u16string code = codes.AdmitSubject(base, suffix);
   if (code.empty()) {
     // Only a blank code stays empty; any other code was numbered or folded onto a taken one.
-    CountPassedOver(ctx.counters, u"ASIGNOMT",
+    CountPassedOver(ctx.counters, out::kName,
                     WithoutSubjectCode(base, suffix) ? PassedOver::kEmptyCode
                                                      : PassedOver::kTakenAfterNumbering);
     return;
   }
   const std::u16string long_code = SubjectLongCode(name);
   table.Append();
-  table.SetText(subject::kBase.name, code);
-  table.SetText(u"CODLARGO", long_code);
-  table.SetText(subject::kName.name, name);
-  table.SetLogical(u"ESTAREA", false);
-  table.SetText(subject::kCode.name, Cut(line, subject::kCode));
-  table.SetText(subject::kSuffix.name, suffix);
+  table.SetText(f.cod, code);
+  table.SetText(f.cod_largo, long_code);
+  table.SetText(f.nombre, name);
+  table.SetLogical(f.es_tarea, false);
+  table.SetText(f.cod_druv, Cut(line, subject::kCode));
+  table.SetText(f.cod_idi_druv, suffix);
   table.Post();
-  CountRow(ctx.counters, u"ASIGNOMT");
+  CountRow(ctx.counters, out::kName);
 }
 
 void AddActivity(const ExportContext& ctx, std::u16string_view line, ShortCodes& codes,
-                 Table& table) {
+                 Table& table, const Fields& f) {
   const std::u16string code = ActivityCode(line);
   if (!codes.AdmitActivity(code)) {
-    CountPassedOver(ctx.counters, u"ASIGNOMT", PassedOver::kDuplicateCode);
+    CountPassedOver(ctx.counters, out::kName, PassedOver::kDuplicateCode);
     return;
   }
   table.Append();
-  table.SetText(activity::kCode.name, code);
-  table.SetText(activity::kLongCode.name, Cut(line, activity::kLongCode));
-  table.SetText(activity::kName.name, Cut(line, activity::kName));
-  table.SetLogical(u"ESTAREA", true);
-  table.SetText(activity::kTask.name, Cut(line, activity::kTask));
+  table.SetText(f.cod, code);
+  table.SetText(f.cod_largo, Cut(line, activity::kLongCode));
+  table.SetText(f.nombre, Cut(line, activity::kName));
+  table.SetLogical(f.es_tarea, true);
+  table.SetText(f.cod_tarea, Cut(line, activity::kTask));
   table.Post();
-  CountRow(ctx.counters, u"ASIGNOMT");
+  CountRow(ctx.counters, out::kName);
 }
 
 }  // namespace
@@ -74,17 +75,18 @@ void TraspasaAsignaturas(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, subject::kFileName);
   if (!MainInputPresent(ctx, path, u"No existe archivo de asignaturas (DRUV_ASIGNAT.TXT)")) return;
   LineReader subjects(path);
-  Table table(ctx.table_folder, u"ASIGNOMT.DBF");
-  RebuildTable(table, ctx, u"ASIGNOMT", AsignomtFields());
+  Table table(ctx.table_folder, std::u16string(out::kName));
+  RebuildTable(table, ctx, out::kName, out::kFields);
+  const Fields fields(table);
   ShortCodes codes;
 
   std::u16string line;
   while (!subjects.AtEnd()) {
     subjects.ReadLine(line);
     if (IsDataRecord(line, subject::kRecordName)) {
-      AddSubject(ctx, line, codes, table);
+      AddSubject(ctx, line, codes, table, fields);
     } else {
-      CountNonDataLine(ctx, u"ASIGNOMT", line);
+      CountNonDataLine(ctx, out::kName, line);
     }
   }
 
@@ -96,9 +98,9 @@ void TraspasaAsignaturas(ExportContext& ctx) {
     while (!activities.AtEnd()) {
       activities.ReadLine(line);
       if (IsDataRecord(line, activity::kRecordName)) {
-        AddActivity(ctx, line, codes, table);
+        AddActivity(ctx, line, codes, table, fields);
       } else {
-        CountNonDataLine(ctx, u"ASIGNOMT", line);
+        CountNonDataLine(ctx, out::kName, line);
       }
     }
     activities.Close();

@@ -6,86 +6,98 @@
 // that has them, so the step grows linearly with its inputs and still finds what a search from
 // the first row or line would find.
 #include <array>
-#include <vector>
+#include <unordered_map>
 
 #include "export/lesson_pattern.h"
 #include "export/step_common.h"
 #include "transfer/Clipper.h"
 #include "base/error.h"
 #include "platform/file_system.h"
-#include "transfer/first_by_key.h"
 #include "base/text.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {
 namespace {
 
-const std::vector<FieldDef>& AsigtFields() {
-  static const std::vector<FieldDef> fields = {
-      TextField(u"CASIG", 10),      TextField(u"CPROF", 10),  TextField(u"CGRUP", 10),
-      TextField(u"CAULA", 10),      TextField(u"CTAREA", 10), TextField(u"TURNO", 1),
-      TextField(u"NIVEL", 5),       TextField(u"CURSO", 3),   TextField(u"GRUPO", 2),
-      {u"HORAS", FieldKind::kNumber, 0},
-      TextField(u"SESIONES", 20),   TextField(u"NCONEX", 4),  TextField(u"CASIGDRUV", 20),
-      TextField(u"CODIDIDRUV", 6),
-  };
-  return fields;
-}
-
-// The assignments file and the file of their weekly hours.
+// The assignments file and the file of their weekly hours; the table the step builds and the two
+// it reads.
 namespace assignment = layouts::asignatgrupo;
 namespace weekly_hours = layouts::asignatcurso;
+namespace out = pelcarin::asigt;
+namespace asignomt = pelcarin::asignomt;
+namespace grupost = pelcarin::grupost;
 
 // Every assignment is a lesson task.
 constexpr std::u16string_view kLessonTask = u"*LEC";
 
-// The group data copied from GRUPOST, in the order it is copied.
-constexpr std::array<std::u16string_view, 4> kGroupFields = {u"TURNO", u"NIVEL", u"CURSO",
-                                                              u"GRUPO"};
-
+// The fields of ASIGT that the step writes and reads back.
+struct Fields {
+  explicit Fields(const Table& t)
+      : casig(t.FieldNamed(out::kCAsig.name)),
+        cgrup(t.FieldNamed(out::kCGrup.name)),
+        ctarea(t.FieldNamed(out::kCTarea.name)),
+        group_data{t.FieldNamed(out::kTurno.name), t.FieldNamed(out::kNivel.name),
+                   t.FieldNamed(out::kCurso.name), t.FieldNamed(out::kGrupo.name)},
+        horas(t.FieldNamed(out::kHoras.name)),
+        sesiones(t.FieldNamed(out::kSesiones.name)),
+        casig_druv(t.FieldNamed(out::kCAsigDruv.name)),
+        cod_idi_druv(t.FieldNamed(out::kCodIdiDruv.name)) {}
+  Table::Field casig, cgrup, ctarea;
+  std::array<Table::Field, 4> group_data;  // TURNO, NIVEL, CURSO, GRUPO, as GRUPOST names them
+  Table::Field horas, sesiones, casig_druv, cod_idi_druv;
+};
 
 // The assignments: one ASIGT row per assignment whose subject and suffix name an ASIGNOMT row.
-void AddAssignments(const ExportContext& ctx, LineReader& input, Table& subjects, Table& asigt) {
+void AddAssignments(const ExportContext& ctx, LineReader& input, Table& subjects, Table& asigt,
+                    const Fields& f) {
+  const Table::Field key[] = {subjects.FieldNamed(asignomt::kCodDruv.name),
+                              subjects.FieldNamed(asignomt::kCodIdiDruv.name)};
+  const Table::Field cod = subjects.FieldNamed(asignomt::kCod.name);
+  const Table::Field& cod_druv = key[0];
   std::u16string line, code, druv_code;  // memory that serves again for line after line
   while (!input.AtEnd()) {
     input.ReadLine(line);
     if (!IsDataRecord(line, assignment::kRecordName)) {
-      CountNonDataLine(ctx, u"ASIGT", line);
+      CountNonDataLine(ctx, out::kName, line);
       continue;
     }
     const std::u16string_view suffix = CutView(line, assignment::kSuffix);
-    if (!subjects.Locate(u"CODDRUV;CODIDIDRUV", {CutView(line, assignment::kSubject), suffix})) {
-      CountPassedOver(ctx.counters, u"ASIGT", PassedOver::kSubjectNotFound);
+    if (!subjects.Locate(key, {CutView(line, assignment::kSubject), suffix})) {
+      CountPassedOver(ctx.counters, out::kName, PassedOver::kSubjectNotFound);
       continue;
     }
-    subjects.AsText(u"COD", code);
-    subjects.AsText(u"CODDRUV", druv_code);
+    subjects.AsText(cod, code);
+    subjects.AsText(cod_druv, druv_code);
     asigt.Append();
-    asigt.SetText(u"CASIG", code);
-    asigt.SetText(assignment::kGroup.name, CutView(line, assignment::kGroup));
-    asigt.SetText(u"CTAREA", kLessonTask);
-    asigt.SetText(assignment::kSubject.name, druv_code);
-    asigt.SetText(assignment::kSuffix.name, suffix);
+    asigt.SetText(f.casig, code);
+    asigt.SetText(f.cgrup, CutView(line, assignment::kGroup));
+    asigt.SetText(f.ctarea, kLessonTask);
+    asigt.SetText(f.casig_druv, druv_code);
+    asigt.SetText(f.cod_idi_druv, suffix);
     asigt.Post();
-    CountRow(ctx.counters, u"ASIGT");
+    CountRow(ctx.counters, out::kName);
   }
 }
 
 // The group data of each row from the first GRUPOST row of its group.
-void AddGroupData(const ExportContext& ctx, Table& asigt) {
-  Table groups(ctx.table_folder, u"GRUPOST.DBF");
+void AddGroupData(const ExportContext& ctx, Table& asigt, const Fields& f) {
+  Table groups(ctx.table_folder, std::u16string(grupost::kName));
   groups.Open(Share::kShared, Access::kReadOnly);
+  const Table::Field key[] = {groups.FieldNamed(grupost::kAbrev.name)};
+  const std::array<Table::Field, 4> group_data = {
+      groups.FieldNamed(grupost::kTurno.name), groups.FieldNamed(grupost::kNivel.name),
+      groups.FieldNamed(grupost::kCurso.name), groups.FieldNamed(grupost::kGrupo.name)};
   std::u16string group, value;  // memory that serves again for row after row
   for (asigt.First(); !asigt.Eof(); asigt.Next()) {
-    asigt.AsText(assignment::kGroup.name, group);
-    if (!groups.Locate(u"ABREV", {group})) {
-      CountPassedOver(ctx.counters, u"ASIGT", PassedOver::kGroupNotFound);
+    asigt.AsText(f.cgrup, group);
+    if (!groups.Locate(key, {group})) {
+      CountPassedOver(ctx.counters, out::kName, PassedOver::kGroupNotFound);
       continue;
     }
     asigt.Edit();
-    for (std::u16string_view field : kGroupFields) {
-      groups.AsText(field, value);
-      asigt.SetText(field, value);
+    for (std::size_t i = 0; i < group_data.size(); ++i) {
+      groups.AsText(group_data[i], value);
+      asigt.SetText(f.group_data[i], value);
     }
     asigt.Post();
   }
@@ -94,38 +106,44 @@ void AddGroupData(const ExportContext& ctx, Table& asigt) {
 
 // The weekly hours of each row from the first data record that matches its five values; a row
 // that none matches gets one hour in one lesson.
-void AddHours(const ExportContext& ctx, const std::u16string& path, Table& asigt) {
-  // The hours column of the first data record of each five match values.
-  FirstByKey first;
-  std::vector<std::u16string> hours_texts;
+void AddHours(const ExportContext& ctx, const std::u16string& path, Table& asigt,
+              const Fields& f) {
+  // The hours column of the first data record of each five match values, in the order of
+  // weekly_hours::kMatch.
+  std::unordered_map<std::u16string, std::u16string> first;
+  std::u16string key;  // serves record after record
   ForEachLineOfWholeFile(path, [&](std::u16string_view line) {
     if (!IsDataRecord(line, weekly_hours::kRecordName)) {
-      CountNonDataLine(ctx, u"ASIGT", line);
+      CountNonDataLine(ctx, out::kName, line);
       return true;
     }
-    const auto& match = weekly_hours::kMatch;
-    const std::u16string key =
-        CompositeKey({CutView(line, match[0]), CutView(line, match[1]), CutView(line, match[2]),
-                      CutView(line, match[3]), CutView(line, match[4])});
-    if (first.Add(key, hours_texts.size())) hours_texts.push_back(Cut(line, weekly_hours::kHours));
+    key.clear();
+    for (const Column& column : weekly_hours::kMatch) AppendKeyPart(key, CutView(line, column));
+    first.try_emplace(key, Cut(line, weekly_hours::kHours));  // the first record of a key stays
     return true;
   });
 
-  std::vector<std::u16string> match(weekly_hours::kMatch.size());  // serves row after row
+  // A row's five values, as ASIGT holds them, in the same order.
+  const Table::Field match[] = {f.casig_druv, f.group_data[0], f.group_data[1], f.group_data[2],
+                                f.cod_idi_druv};
+  static_assert(std::size(match) == weekly_hours::kMatch.size());
+  std::u16string value;  // serves row after row
   for (asigt.First(); !asigt.Eof(); asigt.Next()) {
-    for (std::size_t i = 0; i < match.size(); ++i) {
-      asigt.AsText(weekly_hours::kMatch[i].name, match[i]);
+    key.clear();
+    for (const Table::Field& field : match) {
+      asigt.AsText(field, value);
+      AppendKeyPart(key, value);
     }
-    const std::optional<std::size_t> found = first.Find(CompositeKey(match));
+    const auto found = first.find(key);
     double hours = kLeastHours;
-    if (!found) {
-      CountPassedOver(ctx.counters, u"ASIGT", PassedOver::kHoursNotMatched);
+    if (found == first.end()) {
+      CountPassedOver(ctx.counters, out::kName, PassedOver::kHoursNotMatched);
     } else {
-      hours = HoursOf(hours_texts[*found]);
+      hours = HoursOf(found->second);
     }
     asigt.Edit();
-    asigt.SetNumber(weekly_hours::kHours.name, hours);
-    asigt.SetText(u"SESIONES", LessonPattern(hours));
+    asigt.SetNumber(f.horas, hours);
+    asigt.SetText(f.sesiones, LessonPattern(hours));
     asigt.Post();
   }
 }
@@ -138,19 +156,20 @@ void TraspasaAsignaturasGrupos(ExportContext& ctx) {
     return;
   }
   LineReader assignments(path);
-  Table asigt(ctx.table_folder, u"ASIGT.DBF");
-  RebuildTable(asigt, ctx, u"ASIGT", AsigtFields());
+  Table asigt(ctx.table_folder, std::u16string(out::kName));
+  RebuildTable(asigt, ctx, out::kName, out::kFields);
+  const Fields fields(asigt);
   Components components(ctx.table_folder);
   Table& subjects = components.wwTableNomAsg;
   subjects.Open(Share::kExclusive, Access::kReadOnly);
 
-  AddAssignments(ctx, assignments, subjects, asigt);
+  AddAssignments(ctx, assignments, subjects, asigt, fields);
   assignments.Close();
-  AddGroupData(ctx, asigt);
+  AddGroupData(ctx, asigt, fields);
 
   const std::u16string hours_path = InputPath(ctx, weekly_hours::kFileName);
   if (FileExists(hours_path)) {
-    AddHours(ctx, hours_path, asigt);
+    AddHours(ctx, hours_path, asigt, fields);
   } else {
     // Unlike a missing assignments file this leaves the run status alone, and the rows keep
     // empty hours.

@@ -6,19 +6,9 @@
 namespace tpd {
 namespace {
 
-
-const std::vector<FieldDef>& AulatFields() {
-  static const std::vector<FieldDef> fields = {
-      TextField(u"ABREV", 10),
-      TextField(u"NOMBRE", kRoomNameWidth),
-      TextField(u"EDIFICIO", 1),             // never written
-      {u"MAXALUM", FieldKind::kInteger, 0},  // never written
-  };
-  return fields;
-}
-
-// The layout of the rooms file.
+// The layout of the rooms file, and the table.
 namespace room = layouts::aulas;
+namespace out = pelcarin::aulat;
 
 }  // namespace
 
@@ -26,22 +16,24 @@ void TraspasaAulas(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, room::kFileName);
   if (!MainInputPresent(ctx, path, u"No existe archivo de aulas (DRUV_AULAS.TXT)")) return;
   LineReader input(path);
-  Table table(ctx.table_folder, u"AULAT.DBF");
-  RebuildTable(table, ctx, u"AULAT", AulatFields());
+  Table table(ctx.table_folder, std::u16string(out::kName));
+  RebuildTable(table, ctx, out::kName, out::kFields);
+  const Table::Field abrev = table.FieldNamed(out::kAbrev.name);
+  const Table::Field nombre = table.FieldNamed(out::kNombre.name);
 
   std::u16string line;
   while (!input.AtEnd()) {
     input.ReadLine(line);
     if (!IsDataRecord(line, room::kRecordName)) {
-      CountNonDataLine(ctx, u"AULAT", line);
+      CountNonDataLine(ctx, out::kName, line);
       continue;
     }
     const std::u16string name = RoomName(line);
     table.Append();
-    table.SetText(room::kCode.name, Cut(line, room::kCode));
-    table.SetText(room::kName.name, name);
+    table.SetText(abrev, Cut(line, room::kCode));
+    table.SetText(nombre, name);
     table.Post();
-    CountRow(ctx.counters, u"AULAT");
+    CountRow(ctx.counters, out::kName);
   }
   table.Close();
   input.Close();

@@ -7,17 +7,9 @@
 namespace tpd {
 namespace {
 
-const std::vector<FieldDef>& GrupostFields() {
-  static const std::vector<FieldDef> fields = {
-      TextField(u"ABREV", 10),  TextField(u"TURNO", 1),   TextField(u"NIVEL", 5),
-      TextField(u"CURSO", 3),   TextField(u"GRUPO", 2),   TextField(u"MARCO", 1),
-      TextField(u"UNIDAD", 10), TextField(u"DESCRIP", 80),
-  };
-  return fields;
-}
-
-// The layout of the groups file.
+// The layout of the groups file, and the table.
 namespace group = layouts::grupo;
+namespace out = pelcarin::grupost;
 
 }  // namespace
 
@@ -25,14 +17,22 @@ void TraspasaGrupos(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, group::kFileName);
   if (!MainInputPresent(ctx, path, u"No existe archivo de grupos (DRUV_GRUPO.TXT)")) return;
   LineReader input(path);
-  Table table(ctx.table_folder, u"GRUPOST.DBF");
-  RebuildTable(table, ctx, u"GRUPOST", GrupostFields());
+  Table table(ctx.table_folder, std::u16string(out::kName));
+  RebuildTable(table, ctx, out::kName, out::kFields);
+  const Table::Field abrev = table.FieldNamed(out::kAbrev.name);
+  const Table::Field turno = table.FieldNamed(out::kTurno.name);
+  const Table::Field nivel = table.FieldNamed(out::kNivel.name);
+  const Table::Field curso = table.FieldNamed(out::kCurso.name);
+  const Table::Field grupo = table.FieldNamed(out::kGrupo.name);
+  const Table::Field marco = table.FieldNamed(out::kMarco.name);
+  const Table::Field unidad = table.FieldNamed(out::kUnidad.name);
+  const Table::Field descrip = table.FieldNamed(out::kDescrip.name);
 
   std::u16string line;
   while (!input.AtEnd()) {
     input.ReadLine(line);
     if (!IsDataRecord(line, group::kRecordName)) {
-      CountNonDataLine(ctx, u"GRUPOST", line);
+      CountNonDataLine(ctx, out::kName, line);
       continue;
     }
     const std::u16string code = Cut(line, group::kCode);
@@ -43,18 +43,18 @@ void TraspasaGrupos(ExportContext& ctx) {
     const std::u16string letter = code.empty() ? u"" : code.substr(code.size() - 1);
 
     table.Append();
-    table.SetText(group::kCode.name, code);
-    table.SetText(group::kShift.name, shift);
-    table.SetText(group::kLevel.name, level);
-    table.SetText(group::kCourse.name, course);
-    table.SetText(u"GRUPO", letter);
-    table.SetText(u"MARCO", u"0");
-    table.SetText(u"UNIDAD", code);
+    table.SetText(abrev, code);
+    table.SetText(turno, shift);
+    table.SetText(nivel, level);
+    table.SetText(curso, course);
+    table.SetText(grupo, letter);
+    table.SetText(marco, u"0");
+    table.SetText(unidad, code);
     // Empty pieces keep their separators, so blanks may double.
-    table.SetText(group::kBracketed.name, u"(" + Cut(line, group::kBracketed) + u") " + shift +
-                                              u" " + level + u" " + course + u" " + letter);
+    table.SetText(descrip, u"(" + Cut(line, group::kBracketed) + u") " + shift + u" " + level +
+                               u" " + course + u" " + letter);
     table.Post();
-    CountRow(ctx.counters, u"GRUPOST");
+    CountRow(ctx.counters, out::kName);
   }
   table.Close();
   input.Close();

@@ -7,20 +7,9 @@
 namespace tpd {
 namespace {
 
-
-const std::vector<FieldDef>& ProftFields() {
-  static const std::vector<FieldDef> fields = {
-      TextField(u"ABREV", 10),
-      TextField(u"NOMBRE", 80),
-      TextField(u"DEPART", 40),
-      TextField(u"EMAIL", 100),       // never written
-      {u"DNI", FieldKind::kInteger, 0},  // never written
-  };
-  return fields;
-}
-
-// The layout of the teachers file.
+// The layout of the teachers file, and the table.
 namespace teacher = layouts::prof;
+namespace out = pelcarin::proft;
 
 }  // namespace
 
@@ -28,8 +17,11 @@ void TraspasaProfesores(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, teacher::kFileName);
   if (!MainInputPresent(ctx, path, u"No existe archivo de profesores (DRUV_PROF.TXT)")) return;
   LineReader input(path);
-  Table table(ctx.table_folder, u"PROFT.DBF");
-  RebuildTable(table, ctx, u"PROFT", ProftFields());
+  Table table(ctx.table_folder, std::u16string(out::kName));
+  RebuildTable(table, ctx, out::kName, out::kFields);
+  const Table::Field abrev = table.FieldNamed(out::kAbrev.name);
+  const Table::Field nombre = table.FieldNamed(out::kNombre.name);
+  const Table::Field depart = table.FieldNamed(out::kDepart.name);
   // Codes already written; a code that differs only in letter case counts as written.
   CodeList written(/*sorted=*/false);
 
@@ -37,20 +29,20 @@ void TraspasaProfesores(ExportContext& ctx) {
   while (!input.AtEnd()) {
     input.ReadLine(line);
     if (!IsDataRecord(line, teacher::kRecordName)) {
-      CountNonDataLine(ctx, u"PROFT", line);
+      CountNonDataLine(ctx, out::kName, line);
       continue;
     }
     const std::u16string code = Cut(line, teacher::kCode);
     if (!written.AddIfNew(code)) {
-      CountPassedOver(ctx.counters, u"PROFT", PassedOver::kDuplicateCode);
+      CountPassedOver(ctx.counters, out::kName, PassedOver::kDuplicateCode);
       continue;
     }
     table.Append();
-    table.SetText(teacher::kCode.name, code);
-    table.SetText(teacher::kName.name, Cut(line, teacher::kName));
-    table.SetText(teacher::kDepartment.name, Cut(line, teacher::kDepartment));
+    table.SetText(abrev, code);
+    table.SetText(nombre, Cut(line, teacher::kName));
+    table.SetText(depart, Cut(line, teacher::kDepartment));
     table.Post();
-    CountRow(ctx.counters, u"PROFT");
+    CountRow(ctx.counters, out::kName);
   }
   table.Close();
   input.Close();

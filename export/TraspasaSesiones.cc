@@ -11,19 +11,25 @@
 namespace tpd {
 namespace {
 
-const std::vector<FieldDef>& DiashorastFields() {
-  static const std::vector<FieldDef> fields = {
-      TextField(u"DIHO", 10),     TextField(u"CODDIHO", 10),  TextField(u"DIA", 20),
-      TextField(u"TEXTODIA", 20), TextField(u"HORA", 8),      TextField(u"TEXTOHOR", 15),
-      TextField(u"HORADESDE", 8), TextField(u"HORAHASTA", 8), TextField(u"MINUTOS", 8),
-      TextField(u"MARCO", 1),     TextField(u"MARCOXML", 10),
-  };
-  return fields;
-}
-
 // The layout of the sessions file. The first pass leaves the start as hhmm in HORA; the second
 // replaces it by the slot number.
 namespace session = layouts::sesiones;
+namespace out = pelcarin::diashorast;
+
+// The fields of DIASHORAST that the step writes.
+struct Fields {
+  explicit Fields(const Table& t)
+      : diho(t.FieldNamed(out::kDiHo.name)),
+        cod_diho(t.FieldNamed(out::kCodDiHo.name)),
+        dia(t.FieldNamed(out::kDia.name)),
+        hora(t.FieldNamed(out::kHora.name)),
+        texto_hor(t.FieldNamed(out::kTextoHor.name)),
+        hora_desde(t.FieldNamed(out::kHoraDesde.name)),
+        hora_hasta(t.FieldNamed(out::kHoraHasta.name)),
+        minutos(t.FieldNamed(out::kMinutos.name)),
+        marco(t.FieldNamed(out::kMarco.name)) {}
+  Table::Field diho, cod_diho, dia, hora, texto_hor, hora_desde, hora_hasta, minutos, marco;
+};
 
 // Day letters, Monday to Sunday, and the day numbers "1" to "7" they become. Upper case only; any
 // other day text is kept as it is.
@@ -38,10 +44,10 @@ std::u16string DayNumber(const std::u16string& day) {
 
 // First pass: one row per data record; gathers the distinct start times.
 void AddSessions(const ExportContext& ctx, const std::vector<std::u16string>& lines,
-                 CodeList& starts, Table& table) {
+                 CodeList& starts, Table& table, const Fields& f) {
   for (const std::u16string& line : lines) {
     if (!IsDataRecord(line, session::kRecordName)) {
-      CountNonDataLine(ctx, u"DIASHORAST", line);
+      CountNonDataLine(ctx, out::kName, line);
       continue;
     }
     const std::u16string code = Cut(line, session::kCode);
@@ -53,28 +59,28 @@ void AddSessions(const ExportContext& ctx, const std::vector<std::u16string>& li
     const int minutes = MinutesBetween(start, end);
 
     table.Append();
-    table.SetText(session::kDay.name, day);
-    table.SetText(u"HORA", start_hhmm);
-    table.SetText(session::kCode.name, code);
-    table.SetText(u"TEXTOHOR", u"-" + start + u"-" + end);
-    table.SetText(session::kStart.name, start);
-    table.SetText(session::kEnd.name, end);
-    table.SetText(u"MINUTOS", IntToText(minutes));
-    table.SetText(u"MARCO", u"0");
+    table.SetText(f.dia, day);
+    table.SetText(f.hora, start_hhmm);
+    table.SetText(f.cod_diho, code);
+    table.SetText(f.texto_hor, u"-" + start + u"-" + end);
+    table.SetText(f.hora_desde, start);
+    table.SetText(f.hora_hasta, end);
+    table.SetText(f.minutos, IntToText(minutes));
+    table.SetText(f.marco, u"0");
     table.Post();
-    CountRow(ctx.counters, u"DIASHORAST");
+    CountRow(ctx.counters, out::kName);
   }
 }
 
 // Second pass: the slot number goes into HORA, DIHO and the head of TEXTOHOR, each built from
 // what the row reads back.
-void NumberSlots(const CodeList& starts, Table& table) {
+void NumberSlots(const CodeList& starts, Table& table, const Fields& f) {
   for (table.First(); !table.Eof(); table.Next()) {
-    const std::u16string slot = IntToText(starts.IndexOf(table.AsText(session::kStart.name)) + 1);
+    const std::u16string slot = IntToText(starts.IndexOf(table.AsText(f.hora_desde)) + 1);
     table.Edit();
-    table.SetText(u"HORA", slot);
-    table.SetText(u"DIHO", table.AsText(session::kDay.name) + table.AsText(u"HORA"));
-    table.SetText(u"TEXTOHOR", slot + table.AsText(u"TEXTOHOR"));
+    table.SetText(f.hora, slot);
+    table.SetText(f.diho, table.AsText(f.dia) + table.AsText(f.hora));
+    table.SetText(f.texto_hor, slot + table.AsText(f.texto_hor));
     table.Post();
   }
 }
@@ -87,10 +93,11 @@ void TraspasaSesiones(ExportContext& ctx) {
   // Sorted: for hh:mm texts the collation order is the order of the times of day.
   CodeList starts(/*sorted=*/true);
   const std::vector<std::u16string> lines = ReadWholeFile(path);
-  Table table(ctx.table_folder, u"DIASHORAST.DBF");
-  RebuildTable(table, ctx, u"DIASHORAST", DiashorastFields());
-  AddSessions(ctx, lines, starts, table);
-  NumberSlots(starts, table);
+  Table table(ctx.table_folder, std::u16string(out::kName));
+  RebuildTable(table, ctx, out::kName, out::kFields);
+  const Fields fields(table);
+  AddSessions(ctx, lines, starts, table, fields);
+  NumberSlots(starts, table, fields);
   table.Close();
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "run/front_end.h"
-#include "platform/replace_file.h"
 #include "run/run_counters.h"
 
 namespace tpd {
@@ -16,7 +15,6 @@ struct ExportContext {
   int& estado;                  // the process-wide run status
   FrontEnd& ui;
   RunCounters* counters = nullptr;  // the console's run summary; none in the dialog
-  DiskSpace* disk_space = nullptr;  // tests: a disk that fills up; none in the program
 };
 
 // The six steps, in the order the run calls them; one source each.

@@ -12,9 +12,8 @@ namespace tpd {
 bool IsHeaderOrTrailer(std::u16string_view line);
 
 // CODLARGO of a subject in ASIGNOMT: the name's first character and the character after each of
-// its blanks. The field holds kLongCodeWidth bytes; a longer code is cut.
+// its blanks (a code longer than the field is cut).
 std::u16string SubjectLongCode(std::u16string_view name);
-inline constexpr int kLongCodeWidth = 10;
 
 // A subject record with neither base nor suffix has no short code at all and is passed over for
 // that; any other subject that gets no code lost it to a code already taken.
@@ -26,9 +25,8 @@ inline constexpr std::u16string_view kActivityMark = u"*";
 std::u16string ActivityCode(std::u16string_view line);
 
 // NOMBRE of a room in AULAT: the name and its second part joined by one blank, which stays when a
-// part is empty. The field holds kRoomNameWidth bytes.
+// part is empty.
 std::u16string RoomName(std::u16string_view line);
-inline constexpr int kRoomNameWidth = 80;
 
 // NIVEL of a group in GRUPOST: the record's level, or kNoLevel when it is blank.
 inline constexpr std::u16string_view kNoLevel = u"NIV";

@@ -28,9 +28,7 @@ bool MainInputPresent(ExportContext& ctx, const std::u16string& path,
 }
 
 void RebuildTable(Table& table, const ExportContext& ctx, std::u16string_view name,
-                  const std::vector<FieldDef>& fields) {
-  DeleteTableFiles(ctx.table_folder, name);
-  table.UseDiskSpace(ctx.disk_space);
+                  std::span<const FieldDef> fields) {
   table.Create(fields);
   table.Open(Share::kShared, Access::kReadWrite);
   CountTable(ctx.counters, name);
@@ -42,10 +40,6 @@ PassedOver NonDataLineKind(std::u16string_view line) {
 
 void CountNonDataLine(const ExportContext& ctx, std::u16string_view table, std::u16string_view line) {
   CountPassedOver(ctx.counters, table, NonDataLineKind(line));
-}
-
-FieldDef TextField(std::u16string_view name, int width) {
-  return {std::u16string(name), FieldKind::kText, width};
 }
 
 }  // namespace tpd

@@ -5,11 +5,12 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+#include <span>
 
 #include "export/export_run.h"
 #include "transfer/record_layouts.h"
 #include "export/record_rules.h"
+#include "tables/pelcarin_tables.h"
 #include "tables/table.h"
 
 namespace tpd {
@@ -22,19 +23,16 @@ std::u16string InputPath(const ExportContext& ctx, std::u16string_view file_name
 bool MainInputPresent(ExportContext& ctx, const std::u16string& path,
                       std::u16string_view missing_message);
 
-// Rebuilds the step's table from nothing: deletes NAME.DBF and NAME.MDX, creates NAME.DBF with
-// exactly `fields` and opens it shared for reading and writing. The new table replaces the old
-// one only when the step closes it; a step that ends with an error leaves the old table alone.
+// Rebuilds the step's table `name` from nothing: creates it with exactly `fields` and opens it
+// shared for reading and writing. The new table replaces the old one (and NAME.MDX goes) only
+// when the step closes it; a step that ends with an error leaves the old table alone.
 void RebuildTable(Table& table, const ExportContext& ctx, std::u16string_view name,
-                  const std::vector<FieldDef>& fields);
+                  std::span<const FieldDef> fields);
 
 // For the run summary: a line of the step's input that is no data record of its record name,
 // told apart as header/trailer or any other line.
 void CountNonDataLine(const ExportContext& ctx, std::u16string_view table, std::u16string_view line);
 // How such a line is counted.
 PassedOver NonDataLineKind(std::u16string_view line);
-
-// A text field of the given width, for field lists.
-FieldDef TextField(std::u16string_view name, int width);
 
 }  // namespace tpd

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "tables/table.h"
@@ -17,26 +18,25 @@ std::u16string ReadAll(const std::filesystem::path& folder) {
   try {
     tpd::Table table(folder.u16string(), u"T", u"wwTableSoluc");
     table.Open(tpd::Share::kExclusive, tpd::Access::kReadOnly);
-    const auto fields = table.Fields();  // a copy: the walk must not depend on the handle's own
+    std::vector<tpd::Table::Field> fields;
+    for (const tpd::FieldDef& def : table.Fields()) fields.push_back(table.FieldNamed(def.name));
     seen += u"rows " + std::u16string(1, static_cast<char16_t>(table.RowCount() & 0xFFFF));
     std::u16string first_value;
-    // Every row as text; the first rows in every way (a failed conversion throws, which is slow,
+    // Every row as text; the first rows both ways (a failed conversion throws, which is slow,
     // and a fuzzed header can count thousands of one-byte rows).
     constexpr int kRowsReadEveryWay = 32;
     int row = 0;
     for (table.First(); !table.Eof(); table.Next(), ++row) {
-      const int ways = row < kRowsReadEveryWay ? 3 : 1;
-      for (const auto& field : fields) {
+      const int ways = row < kRowsReadEveryWay ? 2 : 1;
+      for (const tpd::Table::Field& field : fields) {
         for (int how = 0; how < ways; ++how) {
           try {
             if (how == 0) {
-              std::u16string text = table.AsText(field.name);
+              std::u16string text = table.AsText(field);
               if (first_value.empty()) first_value = text;
               seen += u'|' + text;
-            } else if (how == 1) {
-              seen += u'|' + std::u16string(1, static_cast<char16_t>(table.AsInteger(field.name)));
             } else {
-              table.AsNumber(field.name);
+              seen += u'|' + std::u16string(1, static_cast<char16_t>(table.AsInteger(field)));
             }
           } catch (const tpd::Error& e) {
             // A value that does not convert names field, row and file.
@@ -47,8 +47,8 @@ std::u16string ReadAll(const std::filesystem::path& folder) {
     }
     if (!fields.empty()) {
       try {
-        seen += table.Locate(fields.front().name, {first_value}) ? u"found" : u"none";
-        seen += table.AsText(fields.front().name);
+        seen += table.Locate({fields.data(), 1}, {first_value}) ? u"found" : u"none";
+        seen += table.AsText(fields.front());
       } catch (const tpd::Error& e) {
         seen += u'!' + e.text();
       }

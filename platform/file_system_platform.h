@@ -32,4 +32,8 @@ std::string NativePath(const std::u16string& path);
 // second in all; returns what the last call gave.
 FileStatus WhileHeld(const std::function<FileStatus()>& attempt);
 
+// Takes `bytes` from the room a test left on the disk (SetDiskSpaceForTests); false when they do
+// not fit, and the disk counts as full from then on. Always true in the program.
+bool TakeDiskSpace(std::size_t bytes);
+
 }  // namespace tpd

@@ -59,13 +59,19 @@ FileStatus WhileHeld(const std::function<FileStatus()>& attempt) {
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
-bool FileReplacement::TakeSpace(std::size_t bytes) {
-  if (space_ == nullptr) return true;
-  if (bytes > space_->left) {
-    space_->left = 0;
+namespace {
+DiskSpace* test_disk_space = nullptr;
+}  // namespace
+
+void SetDiskSpaceForTests(DiskSpace* space) { test_disk_space = space; }
+
+bool TakeDiskSpace(std::size_t bytes) {
+  if (test_disk_space == nullptr) return true;
+  if (bytes > test_disk_space->left) {
+    test_disk_space->left = 0;
     return false;
   }
-  space_->left -= bytes;
+  test_disk_space->left -= bytes;
   return true;
 }
 

@@ -25,11 +25,13 @@ struct FileStatus {
 };
 
 // The room a test leaves on the disk, to play a disk that fills up at a chosen byte: a write that
-// does not fit fails as on a full disk, and what fits is taken from it. The program never makes
-// one; tests hand it down to the replacements they want to fill.
+// does not fit fails as on a full disk, and what fits is taken from it.
 struct DiskSpace {
   std::uint64_t left = 0;
 };
+// Tests only: while `space` is set, every replacement takes the bytes it writes from it. The
+// program never sets one (nullptr: the real disk).
+void SetDiskSpaceForTests(DiskSpace* space);
 
 class FileReplacement {
  public:
@@ -41,8 +43,8 @@ class FileReplacement {
   // Starts replacing `target` (created when missing): removes the leftovers of earlier
   // replacements of it, refuses a target marked read-only (no write bit on POSIX, or one this
   // user may not write; the read-only attribute on Windows) or a folder, and creates the
-  // temporary file. `space` is for tests only. A replacement under way is abandoned first.
-  FileStatus Begin(const std::u16string& target, DiskSpace* space = nullptr);
+  // temporary file. A replacement under way is abandoned first.
+  FileStatus Begin(const std::u16string& target);
   // Appends to the temporary file.
   FileStatus Write(std::string_view bytes);
   // Flushes the temporary file to the disk, renames it over the target and flushes the folder.
@@ -53,15 +55,10 @@ class FileReplacement {
   bool active() const { return handle_ != kNone; }
 
  private:
-  // Takes `bytes` from the room a test left on the disk; false when they do not fit, and the
-  // disk counts as full from then on.
-  bool TakeSpace(std::size_t bytes);
-
   static constexpr std::intptr_t kNone = -1;
   std::intptr_t handle_ = kNone;  // the temporary file, held until after the rename
   std::u16string target_;         // as the system names it (a link followed)
   std::u16string temp_;
-  DiskSpace* space_ = nullptr;
 };
 
 // Waits while another program holds `target` (or this program through another handle), for up

@@ -46,7 +46,7 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space) {
+FileStatus FileReplacement::Begin(const std::u16string& target) {
   Abandon();
   const std::string native = RealTarget(target);
   if (native.empty()) return FailedWith(EINVAL);
@@ -93,7 +93,6 @@ FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space
     handle_ = fd;
     target_ = target16;
     temp_ = temp;
-    space_ = space;
     return {};
   }
   return FailedWith(EEXIST);
@@ -101,7 +100,7 @@ FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space
 
 FileStatus FileReplacement::Write(std::string_view bytes) {
   if (!active()) return FailedWith(EBADF);
-  if (!TakeSpace(bytes.size())) return FailedWith(ENOSPC);
+  if (!TakeDiskSpace(bytes.size())) return FailedWith(ENOSPC);
   while (!bytes.empty()) {
     const ssize_t n = write(Fd(handle_), bytes.data(), bytes.size());
     if (n < 0) {

@@ -37,7 +37,7 @@ bool HeldByOther(const std::wstring& path) {
 
 }  // namespace
 
-FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space) {
+FileStatus FileReplacement::Begin(const std::u16string& target) {
   Abandon();
   const std::wstring native = Win32Path(target);
   if (native.empty()) return FailedWith(ERROR_INVALID_NAME);
@@ -66,7 +66,6 @@ FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space
     handle_ = reinterpret_cast<std::intptr_t>(h);
     target_ = target;
     temp_ = temp;
-    space_ = space;
     return {};
   }
   return FailedWith(ERROR_FILE_EXISTS);
@@ -74,7 +73,7 @@ FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space
 
 FileStatus FileReplacement::Write(std::string_view bytes) {
   if (!active()) return FailedWith(ERROR_INVALID_HANDLE);
-  if (!TakeSpace(bytes.size())) return FailedWith(ERROR_DISK_FULL);
+  if (!TakeDiskSpace(bytes.size())) return FailedWith(ERROR_DISK_FULL);
   while (!bytes.empty()) {
     const std::size_t piece = bytes.size() < kLargestWrite ? bytes.size() : kLargestWrite;
     DWORD count = 0;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "export/short_code.h"
+#include "tables/pelcarin_tables.h"
 #include "report/validate_support.h"
 #include "transfer/code_list.h"
 #include "platform/file_system.h"
@@ -39,7 +40,7 @@ void CheckSubjectFile(Findings& out, const std::u16string& dirTxt, ShortCodes& c
     CheckRecord(out, subject::kFileName, n, line, {subject::kCode, subject::kName},
                 {subject::kCode, subject::kName, subject::kSuffix});
     CheckWidth(out, subject::kFileName, n, u"CODLARGO",
-               SubjectLongCode(Cut(line, subject::kName)), kLongCodeWidth);
+               SubjectLongCode(Cut(line, subject::kName)), pelcarin::asignomt::kCodLargo.width);
     const std::u16string base = Cut(line, subject::kBase);
     const std::u16string suffix = Cut(line, subject::kSuffix);
     if (codes.AdmitSubject(base, suffix).empty()) {
@@ -128,7 +129,8 @@ void CheckRooms(Findings& out, const std::u16string& dirTxt) {
   ForEachLine(out, dirTxt, room::kFileName, [&](long long n, const std::u16string& line) {
     if (!DataRecordOrReport(out, room::kFileName, n, line, room::kRecordName)) return;
     CheckRecord(out, room::kFileName, n, line, {room::kCode, room::kName}, {room::kCode});
-    CheckWidth(out, room::kFileName, n, room::kName.name, RoomName(line), kRoomNameWidth);
+    CheckWidth(out, room::kFileName, n, room::kName.name, RoomName(line),
+               pelcarin::aulat::kNombre.width);
     const std::u16string code = Stored(Cut(line, room::kCode), room::kCode.stored);
     if (const long long earlier = first.Earlier(code, n)) {
       out.Add(room::kFileName, n, FindingKind::kDuplicate,

@@ -299,7 +299,7 @@ Layout ParseLayout(std::string_view file, std::uint64_t file_size, const std::u1
   return layout;
 }
 
-Layout NewLayout(const std::vector<FieldDef>& fields, int code_page, const std::u16string& path) {
+Layout NewLayout(std::span<const FieldDef> fields, int code_page, const std::u16string& path) {
   if (fields.empty()) ThrowBadField(u"it has no fields", path);
   Layout layout;
   layout.code_page = code_page;
@@ -309,7 +309,7 @@ Layout NewLayout(const std::vector<FieldDef>& fields, int code_page, const std::
     if (!ValidFieldName(def.name)) {
       ThrowBadField(Subst(u"the field name '%s' is not valid", {def.name}), path);
     }
-    if (!seen.insert(def.name).second) {
+    if (!seen.emplace(def.name).second) {
       ThrowBadField(Subst(u"the field '%s' is listed twice", {def.name}), path);
     }
     FieldLayout field;

@@ -67,7 +67,7 @@ Layout ParseLayout(std::string_view start, std::uint64_t file_size, const std::u
 
 // The layout of a new table with these fields; throws Error for a field list that cannot be a
 // table (bad name, width, duplicate).
-Layout NewLayout(const std::vector<FieldDef>& fields, int code_page, const std::u16string& path);
+Layout NewLayout(std::span<const FieldDef> fields, int code_page, const std::u16string& path);
 // The header bytes of a new table holding `record_count` rows, dated `today` (y, m, d).
 std::string BuildHeader(const Layout& layout, std::uint32_t record_count, int year, int month,
                         int day);

@@ -8,23 +8,25 @@
 // Close after a successful fill renames it over NAME.DBF in one step and only then deletes the old
 // index file. A handle destroyed without Close (the error path) discards its temporary file and
 // leaves the old table and index exactly as they were.
+//
+// The rows and the cursor over them are in table.cc; loading and committing the file in
+// table_file.cc.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tpd {
 
-struct DiskSpace;
-
 enum class FieldKind { kText, kLogical, kInteger, kNumber };
 
 struct FieldDef {
-  std::u16string name;  // upper-case ASCII, at most 10 characters
+  std::u16string_view name;  // upper-case ASCII, at most 10 characters
   FieldKind kind;
   int width = 0;  // text only: 1 to 254 bytes
 };
@@ -32,37 +34,35 @@ struct FieldDef {
 enum class Share { kExclusive, kShared };
 enum class Access { kReadOnly, kReadWrite };
 
-// Prepares the rebuilding of table `name` (with or without the ending) in `folder`. The export
-// steps call it before Create, in the engine's sequence; in this store the table's old files are
-// not deleted here, so that a step that fails leaves its table and index exactly as they were:
-//  - temporary files that an earlier, interrupted run left for this table are removed (those that
-//    a live program is still writing are left alone);
-//  - the old NAME.DBF is replaced by the commit at Close of the handle that created the new one,
-//    in one rename, and NAME.MDX is deleted right after that commit (a failed delete is ignored).
-// Nothing here ever fails.
-void DeleteTableFiles(const std::u16string& folder, std::u16string_view name);
-
 class Table {
  public:
+  // A field of the open table, found once by its name and then used row after row.
+  class Field {
+   private:
+    friend class Table;
+    std::u16string name_;  // as the caller gave it, for the error texts
+    std::size_t index_ = 0;
+    bool found_ = false;
+    std::uint64_t opening_ = 0;  // the opening of the handle it was found in
+  };
+
   // `name` with or without ".DBF" (any case). `component` is empty for a step's own handle.
   Table(std::u16string folder, std::u16string name, std::u16string component = {});
   ~Table();
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 
-  const std::u16string& component() const;
   // Full path of NAME.DBF (as resolved on a case-sensitive file system).
   std::u16string Path() const;
 
-  // Creates the table, empty, with exactly these fields (pending until Close, see above). The
-  // handle is left closed-for-reading but holds the new table; the caller opens it next. Fails
-  // here, before any row is written, when the folder is missing or takes no new file, when the
-  // old table is marked read-only, or when another program holds the old table for longer than
-  // about a second. The new table keeps the old one's permission bits.
-  void Create(const std::vector<FieldDef>& fields);
-  // Tests: the tables this handle writes take their bytes from `space`, which plays a disk that
-  // fills up (platform/replace_file.h); nullptr, as in the program, for the real disk.
-  void UseDiskSpace(DiskSpace* space);
+  // Creates the table, empty, with exactly these fields (pending until Close, see above); the
+  // temporary files that interrupted rebuilds of it left behind are removed first (those that a
+  // live program is still writing are left alone). The handle is left closed-for-reading but
+  // holds the new table; the caller opens it next. Fails here, before any row is written, when
+  // the folder is missing or takes no new file, when the old table is marked read-only, or when
+  // another program holds the old table for longer than about a second. The new table keeps the
+  // old one's permission bits.
+  void Create(std::span<const FieldDef> fields);
   // Loads the table's own field list; the first row is current. A dialog component always opens
   // for exclusive use. Opening a handle that is open already changes nothing. The rows the header
   // accounts for are read into memory at once (a header that claims more than the file holds is
@@ -73,7 +73,13 @@ class Table {
   // dropped). Commits a created table, and the rows of a writable one that were changed; when
   // that fails the handle is closed, the old table is left as it was, and the Error says why.
   void Close();
-  bool IsOpen() const;
+
+  // The field `name` of the open table: the field of exactly that name, else the first whose name
+  // differs only in letter case. Finding it never fails: a name that the table lacks (or any
+  // name while the table is closed) gives a field whose every use fails with "Field '%s' not
+  // found", with the component's name and ": " before it for a dialog component. A field found
+  // before the handle was opened again is found again by its name at its next use.
+  Field FieldNamed(std::u16string_view name) const;
 
   // The moves post a row being inserted or changed first. Edit on a table without rows starts a
   // new row, as Append. Next from the last row sets the end-of-table test and keeps that row
@@ -85,33 +91,32 @@ class Table {
   void Next();
   bool Eof() const;
 
-  // Key field names joined by ";" (one or two), one value per name. Exact, with case, whole
-  // value, first match in table order; current row unchanged when none. On a handle whose rows
-  // have not changed since Open, the first call builds an index of the key fields, so that a
-  // look-up costs the same whatever the size of the table.
-  bool Locate(std::u16string_view keys, std::initializer_list<std::u16string_view> values);
+  // One value per key field, in the key's order. Exact, with case, whole value, first match in
+  // table order; current row unchanged when none. On a handle whose rows have not changed since
+  // Open, the first call builds an index of the key fields, so that a look-up costs the same
+  // whatever the size of the table.
+  bool Locate(std::span<const Field> key, std::initializer_list<std::u16string_view> values);
 
   // Writes to the row being inserted or changed. Text goes to the table's code page and is cut
   // to the field's width in bytes; a number that the field cannot give back exactly (more than
   // four decimals, too wide, not a 32-bit whole number for an integer) is an Error, never a
   // different value.
-  void SetText(std::u16string_view field, std::u16string_view value);
-  void SetNumber(std::u16string_view field, double value);
-  void SetLogical(std::u16string_view field, bool value);
+  void SetText(const Field& field, std::u16string_view value);
+  void SetNumber(const Field& field, double value);
+  void SetLogical(const Field& field, bool value);
 
   // Reads: a number field's text is its shortest decimal form ("2", "2.5"); a logical reads as
   // "True" / "False"; a field never written reads as the empty text and as 0. As an integer, a
   // number gives its nearest whole value (halves to even) and a text must be a whole number.
   // A value that does not convert, or a memo, is an Error naming field, row and file.
-  std::u16string AsText(std::u16string_view field) const;
+  std::u16string AsText(const Field& field) const;
   // The same into `text`, whose memory serves again for row after row.
-  void AsText(std::u16string_view field, std::u16string& text) const;
-  std::int32_t AsInteger(std::u16string_view field) const;
-  double AsNumber(std::u16string_view field) const;
+  void AsText(const Field& field, std::u16string& text) const;
+  std::int32_t AsInteger(const Field& field) const;
 
-  int FieldCount() const;
   // For a table written by another program: C is text (its width), L logical, I and N or F
-  // without decimals integer, other numbers number, anything else text. Empty when closed.
+  // without decimals integer, other numbers number, anything else text. The names are valid while
+  // the table stays open. Empty when closed.
   const std::vector<FieldDef>& Fields() const;
   long RowCount() const;  // rows not marked deleted
 

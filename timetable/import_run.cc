@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "tables/pelcarin_tables.h"
 #include "tables/table.h"
 #include "timetable/horario_record.h"
 #include "transfer/Clipper.h"
@@ -11,6 +12,12 @@
 namespace tpd {
 
 namespace {
+
+namespace soluc = pelcarin::soluc;
+namespace diashorast = pelcarin::diashorast;
+namespace grupost = pelcarin::grupost;
+namespace asignomt = pelcarin::asignomt;
+namespace aulat = pelcarin::aulat;
 
 // The centre code is columns 52-59 of the subjects file's header record, taken as it stands.
 constexpr int kCentreColumn = 52;
@@ -30,10 +37,45 @@ struct EntryTexts {
   std::u16string hora, dia, marco, period, code, found, suffix;
 };
 
-// A field of `width` holding the SOLUC code that `table` has in its ABREV, as it is (the row found
-// holds that very text); an entry whose code is not in the table keeps its own, cut to the field.
-bool PutCodeOrOwn(std::u16string& line, Table& table, const std::u16string& code, int width) {
-  const bool found = table.Locate(u"ABREV", {code});
+// The fields the import reads, found once in the tables it opens.
+struct ImportFields {
+  explicit ImportFields(const Components& c)
+      : dia(c.wwTableSoluc.FieldNamed(soluc::kDia)),
+        hora(c.wwTableSoluc.FieldNamed(soluc::kHora)),
+        marco(c.wwTableSoluc.FieldNamed(soluc::kMarco)),
+        prof(c.wwTableSoluc.FieldNamed(soluc::kProf)),
+        cod_grupo(c.wwTableSoluc.FieldNamed(soluc::kCodGrupo)),
+        tarea(c.wwTableSoluc.FieldNamed(soluc::kTarea)),
+        asig(c.wwTableSoluc.FieldNamed(soluc::kAsig)),
+        aula(c.wwTableSoluc.FieldNamed(soluc::kAula)),
+        period_key{c.wwTableTramos.FieldNamed(diashorast::kDia.name),
+                   c.wwTableTramos.FieldNamed(diashorast::kHora.name),
+                   c.wwTableTramos.FieldNamed(diashorast::kMarco.name)},
+        cod_diho(c.wwTableTramos.FieldNamed(diashorast::kCodDiHo.name)),
+        group_key{c.wwTableGrupos.FieldNamed(grupost::kAbrev.name)},
+        subject_key{c.wwTableNomAsg.FieldNamed(asignomt::kCod.name)},
+        cod_tarea(c.wwTableNomAsg.FieldNamed(asignomt::kCodTarea.name)),
+        cod_druv(c.wwTableNomAsg.FieldNamed(asignomt::kCodDruv.name)),
+        cod_idi_druv(c.wwTableNomAsg.FieldNamed(asignomt::kCodIdiDruv.name)),
+        room_key{c.wwTableAulas.FieldNamed(aulat::kAbrev.name)} {}
+  // SOLUC
+  Table::Field dia, hora, marco, prof, cod_grupo, tarea, asig, aula;
+  // DIASHORAST: day, period number and mark; the period code
+  Table::Field period_key[3];
+  Table::Field cod_diho;
+  // GRUPOST, ASIGNOMT and AULAT
+  Table::Field group_key[1];
+  Table::Field subject_key[1];
+  Table::Field cod_tarea, cod_druv, cod_idi_druv;
+  Table::Field room_key[1];
+};
+
+// A field of `width` holding the SOLUC code that `table` has in its ABREV (`key`), as it is (the
+// row found holds that very text); an entry whose code is not in the table keeps its own, cut to
+// the field.
+bool PutCodeOrOwn(std::u16string& line, Table& table, std::span<const Table::Field> key,
+                  const std::u16string& code, int width) {
+  const bool found = table.Locate(key, {code});
   PutField(line, std::u16string_view(code).substr(0, found ? code.size() : width), width);
   return found;
 }
@@ -41,17 +83,18 @@ bool PutCodeOrOwn(std::u16string& line, Table& table, const std::u16string& code
 // The session code of an entry: CODDIHO of the first DIASHORAST row with its day, period number
 // and mark, read from that row alone; empty when none has them. An empty DIASHORAST is not
 // searched, so that none of its fields is asked for.
-std::u16string_view Period(Table& tramos, EntryTexts& e) {
+std::u16string_view Period(Table& tramos, const ImportFields& f, EntryTexts& e) {
   const std::u16string_view marco = std::u16string_view(e.marco).substr(0, 1);
-  if (tramos.RowCount() == 0 || !tramos.Locate(u"DIA;HORA;MARCO", {e.dia, e.hora, marco})) {
+  if (tramos.RowCount() == 0 || !tramos.Locate(f.period_key, {e.dia, e.hora, marco})) {
     return {};
   }
-  tramos.AsText(u"CODDIHO", e.period);
+  tramos.AsText(f.cod_diho, e.period);
   return e.period;
 }
 
 // The data record of the current SOLUC row, whose DIA is not 0, made in `line`.
-void DataRecord(Components& c, RunCounters* counters, EntryTexts& e, std::u16string& line) {
+void DataRecord(Components& c, const ImportFields& f, RunCounters* counters, EntryTexts& e,
+                std::u16string& line) {
   Table& soluc = c.wwTableSoluc;
   Table& subjects = c.wwTableNomAsg;
   auto fallback = [&](bool found, PassedOver why) {
@@ -59,40 +102,42 @@ void DataRecord(Components& c, RunCounters* counters, EntryTexts& e, std::u16str
   };
   line = u"1";
 
-  soluc.AsText(u"HORA", e.hora);
-  soluc.AsText(u"DIA", e.dia);
-  soluc.AsText(u"MARCO", e.marco);
-  const std::u16string_view period = Period(c.wwTableTramos, e);
+  soluc.AsText(f.hora, e.hora);
+  soluc.AsText(f.dia, e.dia);
+  soluc.AsText(f.marco, e.marco);
+  const std::u16string_view period = Period(c.wwTableTramos, f, e);
   fallback(!period.empty(), PassedOver::kPeriodFallback);
   PutField(line, period, kPeriodWidth);
   PutField(line, DayLetter(e.dia), kDayWidth);
 
-  soluc.AsText(u"PROF", e.code);
+  soluc.AsText(f.prof, e.code);
   PutField(line, e.code, kTeacherWidth);
 
-  soluc.AsText(u"CODGRUPO", e.code);
-  fallback(PutCodeOrOwn(line, c.wwTableGrupos, e.code, kGroupWidth), PassedOver::kGroupFallback);
+  soluc.AsText(f.cod_grupo, e.code);
+  fallback(PutCodeOrOwn(line, c.wwTableGrupos, f.group_key, e.code, kGroupWidth),
+           PassedOver::kGroupFallback);
 
-  soluc.AsText(u"TAREA", e.code);
-  const bool task_found = subjects.Locate(u"COD", {e.code});
-  if (task_found) subjects.AsText(u"CODTAREA", e.found);
+  soluc.AsText(f.tarea, e.code);
+  const bool task_found = subjects.Locate(f.subject_key, {e.code});
+  if (task_found) subjects.AsText(f.cod_tarea, e.found);
   PutField(line, task_found ? std::u16string_view(e.found) : u"LEC", kTaskWidth);
   fallback(task_found, PassedOver::kTaskFallback);
 
   // A subject that is not in ASIGNOMT gets a blank field and no suffix: no DRUV code is made up.
-  soluc.AsText(u"ASIG", e.code);
-  const bool subject_found = subjects.Locate(u"COD", {e.code});
+  soluc.AsText(f.asig, e.code);
+  const bool subject_found = subjects.Locate(f.subject_key, {e.code});
   e.suffix.clear();
   if (subject_found) {
-    subjects.AsText(u"CODDRUV", e.found);
-    subjects.AsText(u"CODIDIDRUV", e.suffix);
+    subjects.AsText(f.cod_druv, e.found);
+    subjects.AsText(f.cod_idi_druv, e.suffix);
     e.suffix = SuffixPart(e.found, e.suffix);
   }
   PutField(line, subject_found ? std::u16string_view(e.found) : u"", kSubjectWidth);
   fallback(subject_found, PassedOver::kSubjectFallback);
 
-  soluc.AsText(u"AULA", e.code);
-  fallback(PutCodeOrOwn(line, c.wwTableAulas, e.code, kRoomWidth), PassedOver::kRoomFallback);
+  soluc.AsText(f.aula, e.code);
+  fallback(PutCodeOrOwn(line, c.wwTableAulas, f.room_key, e.code, kRoomWidth),
+           PassedOver::kRoomFallback);
 
   line += e.suffix;
 }
@@ -113,6 +158,7 @@ void Import(const ImportContext& ctx) {
     Table* const in_order[] = {&c.wwTableSoluc, &c.wwTableGrupos, &c.wwTableProfesor,
                                &c.wwTableAulas, &c.wwTableNomAsg, &c.wwTableTramos};
     for (Table* table : in_order) table->Open(Share::kExclusive, Access::kReadOnly);
+    const ImportFields fields(c);
 
     EntryTexts texts;
     std::u16string line;  // one record at a time, in the same memory
@@ -120,11 +166,11 @@ void Import(const ImportContext& ctx) {
     for (soluc.First(); !soluc.Eof(); soluc.Next()) {
       // DIA may be a number or a text field: the timetabler chooses. An entry with day 0 (or
       // none) is not placed; a text that is no whole number stops the run with the row named.
-      if (soluc.AsInteger(u"DIA") == 0) {
+      if (soluc.AsInteger(fields.dia) == 0) {
         CountPassedOver(ctx.counters, kHorarioName, PassedOver::kDayZero);
         continue;
       }
-      DataRecord(c, ctx.counters, texts, line);
+      DataRecord(c, fields, ctx.counters, texts, line);
       out.Add(line);
       ++records;
     }

@@ -3,6 +3,7 @@
 
 #include "tables/table.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/table_by_name.h"
 
 namespace tpd::test {
 namespace {
@@ -25,14 +26,13 @@ std::u16string Hours(std::string_view level, std::string_view shift, std::string
 // A GRUPOST left by another program, without GRUPO, with one row for the group `abrev`.
 void WriteGroupsWithoutGrupo(const std::u16string& table_folder, std::u16string_view abrev) {
   tpd::Table groups(table_folder, u"GRUPOST.DBF");
-  DeleteTableFiles(table_folder, u"GRUPOST");
-  groups.Create({{u"ABREV", FieldKind::kText, 10},
+  groups.Create(std::vector<FieldDef>{{u"ABREV", FieldKind::kText, 10},
                  {u"TURNO", FieldKind::kText, 1},
                  {u"NIVEL", FieldKind::kText, 5},
                  {u"CURSO", FieldKind::kText, 3}});
   groups.Open(Share::kShared, Access::kReadWrite);
   groups.Append();
-  groups.SetText(u"ABREV", abrev);
+  SetText(groups, u"ABREV", abrev);
   groups.Post();
   groups.Close();
 }
@@ -226,12 +226,11 @@ TEST_F(AssignmentsTest, SubjectsTableWithoutCodDruvFailsAtTheFirstRecord) {
   const std::string before = TableBytes("ASIGT");
   {
     tpd::Table asignomt(table_folder_, u"ASIGNOMT.DBF");
-    DeleteTableFiles(table_folder_, u"ASIGNOMT");
-    asignomt.Create({{u"COD", FieldKind::kText, 10},
+    asignomt.Create(std::vector<FieldDef>{{u"COD", FieldKind::kText, 10},
                      {u"CODIDIDRUV", FieldKind::kText, 10}});
     asignomt.Open(Share::kShared, Access::kReadWrite);
     asignomt.Append();
-    asignomt.SetText(u"COD", u"MAT");
+    SetText(asignomt, u"COD", u"MAT");
     asignomt.Post();
     asignomt.Close();
   }
@@ -246,15 +245,14 @@ TEST_F(AssignmentsTest, SubjectAndSuffixAreToldApartWhateverTheyHold) {
   using namespace std::string_view_literals;
   {
     tpd::Table asignomt(table_folder_, u"ASIGNOMT.DBF");
-    DeleteTableFiles(table_folder_, u"ASIGNOMT");
-    asignomt.Create({{u"COD", FieldKind::kText, 10},
+    asignomt.Create(std::vector<FieldDef>{{u"COD", FieldKind::kText, 10},
                      {u"CODDRUV", FieldKind::kText, 20},
                      {u"CODIDIDRUV", FieldKind::kText, 10}});
     asignomt.Open(Share::kShared, Access::kReadWrite);
     asignomt.Append();
-    asignomt.SetText(u"COD", u"AC");
-    asignomt.SetText(u"CODDRUV", u"A\0C"sv);
-    asignomt.SetText(u"CODIDIDRUV", u"B");
+    SetText(asignomt, u"COD", u"AC");
+    SetText(asignomt, u"CODDRUV", u"A\0C"sv);
+    SetText(asignomt, u"CODIDIDRUV", u"B");
     asignomt.Post();
     asignomt.Close();
   }
@@ -309,15 +307,14 @@ TEST_F(AssignmentsTest, ErrorsComeAssignmentsFirstThenGroupDataThenHours) {
   // first one's group data failed.
   {
     tpd::Table subjects(table_folder_, u"ASIGNOMT.DBF");
-    DeleteTableFiles(table_folder_, u"ASIGNOMT");
-    subjects.Create({{u"COD", FieldKind::kNumber},
+    subjects.Create(std::vector<FieldDef>{{u"COD", FieldKind::kNumber},
                      {u"CODDRUV", FieldKind::kText, 20},
                      {u"CODIDIDRUV", FieldKind::kText, 10}});
     subjects.Open(Share::kShared, Access::kReadWrite);
     for (const char16_t* code : {u"MAT", u"LEN"}) {
       subjects.Append();
-      subjects.SetNumber(u"COD", 7);
-      subjects.SetText(u"CODDRUV", code);
+      SetNumber(subjects, u"COD", 7);
+      SetText(subjects, u"CODDRUV", code);
       subjects.Post();
     }
     subjects.Close();

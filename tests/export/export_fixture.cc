@@ -5,6 +5,7 @@
 #include "tables/table.h"
 #include "platform/file_system.h"
 #include "transfer/transfer_file.h"
+#include "tests/support/table_by_name.h"
 
 namespace tpd::test {
 
@@ -49,7 +50,7 @@ std::vector<std::vector<std::string>> ExportTest::Rows(
   std::vector<std::vector<std::string>> rows;
   for (t.First(); !t.Eof(); t.Next()) {
     auto& row = rows.emplace_back();
-    for (std::string_view field : fields) row.push_back(ToUtf8(t.AsText(U(field))));
+    for (std::string_view field : fields) row.push_back(ToUtf8(AsText(t, U(field))));
   }
   t.Close();
   return rows;
@@ -59,7 +60,7 @@ std::vector<double> ExportTest::Numbers(std::string_view table, std::string_view
   Table t(table_folder_, U(table));
   t.Open(Share::kShared, Access::kReadOnly);
   std::vector<double> values;
-  for (t.First(); !t.Eof(); t.Next()) values.push_back(t.AsNumber(U(field)));
+  for (t.First(); !t.Eof(); t.Next()) values.push_back(AsNumber(t, U(field)));
   t.Close();
   return values;
 }

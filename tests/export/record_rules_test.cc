@@ -6,7 +6,7 @@
 
 #include "transfer/record_layouts.h"
 #include "export/record_rules.h"
-#include "tables/table.h"
+#include "tables/pelcarin_tables.h"
 #include "tests/export/export_fixture.h"
 #include "platform/file_system.h"
 
@@ -125,9 +125,9 @@ TEST_F(StoredWidths, AreTheWidthsOfTheFieldsTheExportCreates) {
   } cases[] = {
       {"ASIGNOMT",
        {l::asignat::kCode, l::asignat::kName, l::asignat::kSuffix, l::actividades::kLongCode,
-        l::actividades::kName, l::actividades::kTask, {u"CODLARGO", 0, 0, kLongCodeWidth}}},
+        l::actividades::kName, l::actividades::kTask, {u"CODLARGO", 0, 0, pelcarin::asignomt::kCodLargo.width}}},
       {"PROFT", {l::prof::kCode, l::prof::kName, l::prof::kDepartment}},
-      {"AULAT", {l::aulas::kCode, {u"NOMBRE", 0, 0, kRoomNameWidth}}},
+      {"AULAT", {l::aulas::kCode, {u"NOMBRE", 0, 0, pelcarin::aulat::kNombre.width}}},
       {"GRUPOST", {l::grupo::kCode, l::grupo::kLevel, l::grupo::kCourse, l::grupo::kShift}},
       {"ASIGT",
        {l::asignatgrupo::kGroup, l::asignatgrupo::kSubject, l::asignatgrupo::kSuffix}},

@@ -3,6 +3,7 @@
 #include "export/export_run.h"
 #include "tables/table.h"
 #include "platform/file_system.h"
+#include "tests/support/table_by_name.h"
 
 namespace tpd::test {
 
@@ -42,12 +43,10 @@ void CopySampleSchool(const std::filesystem::path& folder) {
   }
 }
 
-std::string ExportInto(const std::filesystem::path& input, const std::u16string& tables,
-                       DiskSpace* space) {
+std::string ExportInto(const std::filesystem::path& input, const std::u16string& tables) {
   SilentFrontEnd ui;
   int estado = 0;
   ExportContext ctx{input.u16string() + std::u16string(PathSeparator()), tables, estado, ui};
-  ctx.disk_space = space;
   try {
     ExportSteps(ctx);
   } catch (const Error& e) {
@@ -70,12 +69,11 @@ void OldTables::SetUp() {
 void OldTables::WriteOldTables() {
   for (const std::string& name : kExportTables) {
     const std::u16string table = FromUtf8(name);
-    DeleteTableFiles(tables_.u16string(), table);
     Table t(tables_.u16string(), table);
-    t.Create({{u"OLD", FieldKind::kText, 10}});
+    t.Create(std::vector<FieldDef>{{u"OLD", FieldKind::kText, 10}});
     t.Open(Share::kShared, Access::kReadWrite);
     t.Append();
-    t.SetText(u"OLD", table);
+    SetText(t, u"OLD", table);
     t.Post();
     t.Close();
   }

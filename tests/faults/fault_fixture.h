@@ -38,10 +38,9 @@ Snapshot TakeSnapshot(const std::filesystem::path& folder);
 // Copies the sample school's eight transfer files into `folder` (made when missing).
 void CopySampleSchool(const std::filesystem::path& folder);
 
-// Runs the export on the transfer files of `input` into `tables`, on a disk with `space` left (the
-// real one when none); the Error's text, or "" when the run ended without one.
-std::string ExportInto(const std::filesystem::path& input, const std::u16string& tables,
-                       DiskSpace* space = nullptr);
+// Runs the export on the transfer files of `input` into `tables`; the Error's text, or "" when the
+// run ended without one.
+std::string ExportInto(const std::filesystem::path& input, const std::u16string& tables);
 
 // The sample school's transfer files, the tables a clean export of them builds (complete_), and
 // a table folder holding other, older tables under the same names (old_).

@@ -5,6 +5,7 @@
 
 #include "tables/table.h"
 #include "tests/faults/fault_fixture.h"
+#include "tests/support/table_by_name.h"
 
 namespace tpd::test {
 namespace {
@@ -63,13 +64,12 @@ TEST_F(MountedFolder, FullFileSystemKeepsTheOldTables) {
   // Old tables: large ones of a single text field, filling the file system to its last pages.
   std::vector<std::string> names;
   for (const std::string& name : kExportTables) {
-    DeleteTableFiles(tables_.u16string(), FromUtf8(name));
     Table t(tables_.u16string(), FromUtf8(name));
-    t.Create({{u"OLD", FieldKind::kText, 100}});
+    t.Create(std::vector<FieldDef>{{u"OLD", FieldKind::kText, 100}});
     t.Open(Share::kShared, Access::kReadWrite);
     for (int row = 0; row < 80; ++row) {
       t.Append();
-      t.SetText(u"OLD", u"old row");
+      SetText(t, u"OLD", u"old row");
       t.Post();
     }
     t.Close();

@@ -37,8 +37,11 @@ TEST_F(OldTables, FullDiskLeavesEveryTableOldOrComplete) {
   }
   for (long long limit : limits) {
     WriteOldTables();
-    DiskSpace space{static_cast<std::uint64_t>(limit)};
-    const std::string error = ExportInto(input_, tables_.u16string(), &space);
+    std::string error;
+    {
+      const FillingDisk disk(static_cast<std::uint64_t>(limit));
+      error = ExportInto(input_, tables_.u16string());
+    }
     const std::string context = "limit " + std::to_string(limit);
     ASSERT_FALSE(error.empty()) << context;
     // The error names the table being written, and that table is still the old one.

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "base/error.h"
 #include "base/text.h"
+#include "platform/replace_file.h"
 
 namespace tpd::test {
 
@@ -41,6 +43,18 @@ std::filesystem::path ToPath(const std::u16string& path);
 
 // The source tree, for fixtures (examples/, tests/data/).
 std::filesystem::path SourceDir();
+
+// While it lives, every file replacement writes to a disk with `left` bytes of room that fills up.
+class FillingDisk {
+ public:
+  explicit FillingDisk(std::uint64_t left) : space_{left} { SetDiskSpaceForTests(&space_); }
+  ~FillingDisk() { SetDiskSpaceForTests(nullptr); }
+  FillingDisk(const FillingDisk&) = delete;
+  FillingDisk& operator=(const FillingDisk&) = delete;
+
+ private:
+  DiskSpace space_;
+};
 
 }  // namespace tpd::test
 

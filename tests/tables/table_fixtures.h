@@ -7,6 +7,7 @@
 
 #include "tables/table.h"
 #include "tests/support/test_support.h"
+#include "tests/support/table_by_name.h"
 
 namespace tpd::test {
 
@@ -19,18 +20,17 @@ inline FieldDef Logical(const char16_t* name) { return {name, FieldKind::kLogica
 inline FieldDef Integer(const char16_t* name) { return {name, FieldKind::kInteger, 0}; }
 inline FieldDef Number(const char16_t* name) { return {name, FieldKind::kNumber, 0}; }
 
-// Creates `name` in `folder` with the export steps' sequence and fills it with text rows, one
-// value per field in order (only text fields).
+// Creates `name` in `folder` as the export steps do and fills it with text rows, one value per
+// field in order (only text fields).
 inline void MakeTextTable(const std::u16string& folder, const std::u16string& name,
                           const std::vector<FieldDef>& fields,
                           const std::vector<std::vector<std::u16string>>& rows) {
-  DeleteTableFiles(folder, name);
   Table table(folder, name);
   table.Create(fields);
   table.Open(Share::kShared, Access::kReadWrite);
   for (const auto& row : rows) {
     table.Append();
-    for (std::size_t i = 0; i < row.size(); ++i) table.SetText(fields[i].name, row[i]);
+    for (std::size_t i = 0; i < row.size(); ++i) SetText(table, fields[i].name, row[i]);
     table.Post();
   }
   table.Close();

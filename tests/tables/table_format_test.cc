@@ -16,18 +16,18 @@ std::string Descriptor(const std::string& name, char type, int length, int decim
 TEST(TableFormat, HeaderDescriptorsRecordsAndEndMark) {
   TempDir dir;
   Table t(dir.u16(), u"ASIGT.DBF");
-  t.Create({Text(u"COD", 4), Logical(u"ESTAREA"), Integer(u"DNI"), Number(u"HORAS")});
+  t.Create(std::vector<FieldDef>{Text(u"COD", 4), Logical(u"ESTAREA"), Integer(u"DNI"), Number(u"HORAS")});
   t.Open(Share::kShared, Access::kReadWrite);
   t.Append();
-  t.SetText(u"COD", U("Ñu"));
-  t.SetLogical(u"ESTAREA", true);
-  t.SetNumber(u"DNI", -42);
-  t.SetNumber(u"HORAS", 16.5);
+  SetText(t, u"COD", U("Ñu"));
+  SetLogical(t, u"ESTAREA", true);
+  SetNumber(t, u"DNI", -42);
+  SetNumber(t, u"HORAS", 16.5);
   t.Post();
   t.Append();  // a row whose fields are never written
   t.Post();
   t.Append();
-  t.SetLogical(u"ESTAREA", false);
+  SetLogical(t, u"ESTAREA", false);
   t.Post();
   t.Close();
 
@@ -61,7 +61,7 @@ TEST(TableFormat, HeaderDescriptorsRecordsAndEndMark) {
 TEST(TableFormat, EmptyTableHasHeaderAndEndMarkOnly) {
   TempDir dir;
   Table t(dir.u16(), u"PROFT.DBF");
-  t.Create({Text(u"ABREV", 10)});
+  t.Create(std::vector<FieldDef>{Text(u"ABREV", 10)});
   t.Close();  // committed without ever being opened
   const std::string bytes = tpd::test::ReadBytes(dir.path() / "PROFT.DBF");
   ASSERT_EQ(bytes.size(), 32u + 32 + 1 + 1);

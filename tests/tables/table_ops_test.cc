@@ -18,7 +18,7 @@ class TableTest : public ::testing::Test {
 
   // A table of one field of each kind, open for writing, with one new row being inserted.
   void StartRow(Table& t) {
-    t.Create({Text(u"T80", 80), Text(u"T10", 10), Text(u"T5", 5), Logical(u"FLAG"), Integer(u"DNI"),
+    t.Create(std::vector<FieldDef>{Text(u"T80", 80), Text(u"T10", 10), Text(u"T5", 5), Logical(u"FLAG"), Integer(u"DNI"),
               Number(u"HORAS")});
     t.Open(Share::kShared, Access::kReadWrite);
     t.Append();
@@ -45,12 +45,12 @@ TEST_F(TableTest, TextIsCutToTheWidthInBytesAndReadWithoutTrailingBlanks) {
   for (const Case& c : cases) {
     Table t(folder(), u"KINDS");
     StartRow(t);
-    t.SetText(c.field, U(c.written));
+    SetText(t, c.field, U(c.written));
     t.Post();
-    EXPECT_EQ(t.AsText(c.field), U(c.read)) << c.written;
+    EXPECT_EQ(AsText(t, c.field), U(c.read)) << c.written;
     t.Close();
     t.Open(Share::kShared, Access::kReadOnly);
-    EXPECT_EQ(t.AsText(c.field), U(c.read)) << c.written << " after reopening";
+    EXPECT_EQ(AsText(t, c.field), U(c.read)) << c.written << " after reopening";
     t.Close();
   }
 }
@@ -82,14 +82,14 @@ TEST_F(TableTest, NumbersReadBackExactlyOrAreRefused) {
     Table t(folder(), u"KINDS");
     StartRow(t);
     if (!c.stored) {
-      EXPECT_THROW(t.SetNumber(c.field, c.value), Error) << c.value;
+      EXPECT_THROW(SetNumber(t, c.field, c.value), Error) << c.value;
       continue;
     }
-    t.SetNumber(c.field, c.value);
+    SetNumber(t, c.field, c.value);
     t.Post();
     t.Close();
     t.Open(Share::kShared, Access::kReadOnly);
-    EXPECT_EQ(t.AsNumber(c.field), c.value);
+    EXPECT_EQ(AsNumber(t, c.field), c.value);
   }
 }
 
@@ -112,9 +112,9 @@ TEST_F(TableTest, NumbersWrittenRowAfterRow) {
     for (const Case& c : cases) {
       t.Append();
       if (!c.stored) {
-        EXPECT_THROW(t.SetNumber(c.field, c.value), Error) << c.value << " round " << round;
+        EXPECT_THROW(SetNumber(t, c.field, c.value), Error) << c.value << " round " << round;
       } else {
-        t.SetNumber(c.field, c.value);
+        SetNumber(t, c.field, c.value);
       }
       t.Post();
       written.push_back(&c);
@@ -125,7 +125,11 @@ TEST_F(TableTest, NumbersWrittenRowAfterRow) {
   t.First();
   t.Next();  // the row StartRow began
   for (const Case* c : written) {
-    EXPECT_EQ(t.AsNumber(c->field), c->stored ? c->value : 0) << c->value;
+    if (c->stored) {
+      EXPECT_EQ(AsNumber(t, c->field), c->value);
+    } else {
+      EXPECT_EQ(AsText(t, c->field), u"") << c->value;  // never written
+    }
     t.Next();
   }
 }
@@ -133,11 +137,11 @@ TEST_F(TableTest, NumbersWrittenRowAfterRow) {
 TEST_F(TableTest, NumberRefusalSaysWhy) {
   Table t(folder(), u"ASIGT.DBF");
   StartRow(t);
-  EXPECT_ERROR_TEXT(t.SetNumber(u"HORAS", 0.1 + 0.2),
+  EXPECT_ERROR_TEXT(SetNumber(t, u"HORAS", 0.1 + 0.2),
                     u"Cannot write field 'HORAS': the number 0.30000000000000004 cannot be stored "
                     u"exactly in N(20,4).\nTable: " +
                         PathOf("ASIGT.DBF"));
-  EXPECT_ERROR_TEXT(t.SetNumber(u"DNI", 1e10),
+  EXPECT_ERROR_TEXT(SetNumber(t, u"DNI", 1e10),
                     u"Cannot write field 'DNI': the number 10000000000 is not a 32-bit whole "
                     u"number.\nTable: " +
                         PathOf("ASIGT.DBF"));
@@ -149,12 +153,11 @@ TEST_F(TableTest, FieldsNeverWrittenReadEmpty) {
   t.Post();
   t.Close();
   t.Open(Share::kShared, Access::kReadOnly);
-  EXPECT_EQ(t.AsText(u"T10"), u"");
-  EXPECT_EQ(t.AsNumber(u"HORAS"), 0);
-  EXPECT_EQ(t.AsInteger(u"HORAS"), 0);
-  EXPECT_EQ(t.AsText(u"HORAS"), u"");
-  EXPECT_EQ(t.AsInteger(u"DNI"), 0);
-  EXPECT_EQ(t.AsText(u"FLAG"), u"");
+  EXPECT_EQ(AsText(t, u"T10"), u"");
+  EXPECT_EQ(AsInteger(t, u"HORAS"), 0);
+  EXPECT_EQ(AsText(t, u"HORAS"), u"");
+  EXPECT_EQ(AsInteger(t, u"DNI"), 0);
+  EXPECT_EQ(AsText(t, u"FLAG"), u"");
 }
 
 TEST_F(TableTest, ReadsConvertBetweenKinds) {
@@ -173,31 +176,32 @@ TEST_F(TableTest, ReadsConvertBetweenKinds) {
   for (const Case& c : cases) {
     Table t(folder(), u"KINDS");
     StartRow(t);
-    t.SetText(c.field, c.text);
+    SetText(t, c.field, c.text);
     t.Post();
-    EXPECT_EQ(t.AsText(c.field), c.as_text) << S(c.text);
-    EXPECT_EQ(t.AsNumber(c.field), c.as_number) << S(c.text);
-    EXPECT_EQ(t.AsInteger(c.field), c.as_integer) << S(c.text);
+    EXPECT_EQ(AsText(t, c.field), c.as_text) << S(c.text);
+    EXPECT_EQ(AsNumber(t, c.field), c.as_number) << S(c.text);
+    EXPECT_EQ(AsInteger(t, c.field), c.as_integer) << S(c.text);
   }
 }
 
 TEST_F(TableTest, ReadsThatDoNotConvertNameFieldAndRow) {
   Table t(folder(), u"KINDS");
   StartRow(t);
-  t.SetText(u"T10", u"L");
-  t.SetLogical(u"FLAG", true);
+  SetText(t, u"T10", u"L");
+  SetLogical(t, u"FLAG", true);
   t.Post();
-  EXPECT_EQ(t.AsText(u"FLAG"), u"True");
+  EXPECT_EQ(AsText(t, u"FLAG"), u"True");
   const std::u16string table = u"\nTable: " + PathOf("KINDS.DBF");
-  EXPECT_ERROR_TEXT(t.AsInteger(u"T10"),
+  EXPECT_ERROR_TEXT(AsInteger(t, u"T10"),
                     u"Cannot read field 'T10' of row 1: 'L' is not a 32-bit whole number." + table);
-  EXPECT_ERROR_TEXT(t.AsNumber(u"FLAG"),
-                    u"Cannot read field 'FLAG' of row 1: 'True' is not a number." + table);
+  EXPECT_ERROR_TEXT(AsInteger(t, u"FLAG"),
+                    u"Cannot read field 'FLAG' of row 1: 'True' is not a 32-bit whole number." +
+                        table);
   t.Edit();
-  EXPECT_ERROR_TEXT(t.SetText(u"HORAS", u"2,5"),
+  EXPECT_ERROR_TEXT(SetText(t, u"HORAS", u"2,5"),
                     u"Cannot write field 'HORAS': the text '2,5' is not a number." + table);
   EXPECT_ERROR_TEXT(
-      t.SetLogical(u"T10", true),
+      SetLogical(t, u"T10", true),
       u"Cannot write field 'T10': a logical value cannot be stored in C(10)." + table);
 }
 
@@ -207,14 +211,14 @@ TEST_F(TableTest, WalkingFollowsTableOrderAndEndOfTable) {
   t.Open(Share::kShared, Access::kReadOnly);
   EXPECT_FALSE(t.Eof());
   std::u16string walked;
-  for (t.First(); !t.Eof(); t.Next()) walked += t.AsText(u"COD");
+  for (t.First(); !t.Eof(); t.Next()) walked += AsText(t, u"COD");
   EXPECT_EQ(walked, u"ABC");
-  EXPECT_EQ(t.AsText(u"COD"), u"C");  // the last row stays current
+  EXPECT_EQ(AsText(t, u"COD"), u"C");  // the last row stays current
   t.Next();
   EXPECT_TRUE(t.Eof());
   t.First();
   EXPECT_FALSE(t.Eof());
-  EXPECT_EQ(t.AsText(u"COD"), u"A");
+  EXPECT_EQ(AsText(t, u"COD"), u"A");
   EXPECT_EQ(t.RowCount(), 3);
 }
 
@@ -225,8 +229,8 @@ TEST_F(TableTest, EmptyTableIsAtItsEndAtOnce) {
   EXPECT_TRUE(t.Eof());
   t.First();
   EXPECT_TRUE(t.Eof());
-  EXPECT_FALSE(t.Locate(u"COD", {u""}));
-  EXPECT_EQ(t.AsText(u"COD"), u"");
+  EXPECT_FALSE(Locate(t, u"COD", {u""}));
+  EXPECT_EQ(AsText(t, u"COD"), u"");
   t.Close();
   t.Open(Share::kExclusive, Access::kReadOnly);
   EXPECT_TRUE(t.Eof());
@@ -242,12 +246,12 @@ TEST_F(TableTest, ChangedRowIsStoredByPostFirstNextAndLocate) {
     t.Open(Share::kShared, Access::kReadWrite);
     for (const char16_t* cod : {u"A", u"B"}) {
       t.Append();
-      t.SetText(u"COD", cod);
+      SetText(t, u"COD", cod);
       t.Post();
     }
     t.First();
     t.Edit();
-    t.SetText(u"NOMBRE", u"changed");
+    SetText(t, u"NOMBRE", u"changed");
     switch (how) {
       case 0:
         t.Post();
@@ -259,16 +263,16 @@ TEST_F(TableTest, ChangedRowIsStoredByPostFirstNextAndLocate) {
         t.Next();
         break;
       case 3:
-        t.Locate(u"COD", {u"B"});
+        Locate(t, u"COD", {u"B"});
         break;
     }
     t.First();
-    EXPECT_EQ(t.AsText(u"NOMBRE"), u"changed") << how;
+    EXPECT_EQ(AsText(t, u"NOMBRE"), u"changed") << how;
     t.Next();
-    EXPECT_EQ(t.AsText(u"NOMBRE"), u"") << how;
+    EXPECT_EQ(AsText(t, u"NOMBRE"), u"") << how;
     t.Close();
     t.Open(Share::kShared, Access::kReadOnly);
-    EXPECT_EQ(t.AsText(u"NOMBRE"), u"changed") << how << " after reopening";
+    EXPECT_EQ(AsText(t, u"NOMBRE"), u"changed") << how << " after reopening";
     EXPECT_EQ(t.RowCount(), 2);
   }
 }
@@ -279,20 +283,20 @@ TEST_F(TableTest, PostedRowGoesToTheEndAndIsCurrent) {
   t.Open(Share::kShared, Access::kReadWrite);
   for (const char16_t* cod : {u"Z", u"A", u"M"}) {
     t.Append();
-    t.SetText(u"COD", cod);
+    SetText(t, u"COD", cod);
     t.Post();
-    EXPECT_EQ(t.AsText(u"COD"), cod);
+    EXPECT_EQ(AsText(t, u"COD"), cod);
     EXPECT_FALSE(t.Eof());
   }
   t.First();
   t.Edit();
-  t.SetText(u"COD", u"Y");
+  SetText(t, u"COD", u"Y");
   t.Next();  // posts in place, moves to the second row
-  EXPECT_EQ(t.AsText(u"COD"), u"A");
+  EXPECT_EQ(AsText(t, u"COD"), u"A");
   t.Close();
   t.Open(Share::kShared, Access::kReadOnly);
   std::u16string walked;
-  for (t.First(); !t.Eof(); t.Next()) walked += t.AsText(u"COD");
+  for (t.First(); !t.Eof(); t.Next()) walked += AsText(t, u"COD");
   EXPECT_EQ(walked, u"YAM");
 }
 
@@ -308,7 +312,8 @@ TEST_P(LocateTest, FindsTheFirstExactWholeMatchWithCase) {
                  {u"LENB", u"LCL", u"", u"fourth"},
                  {u"MAT", u"X", u"Y", u"fifth"},
                  {u"ABCDEFGHIJ", u"", u"", u"sixth"},
-                 {u"M*", u"Ñ", u"é", u"seventh"}});
+                 {u"M*", u"Ñ", u"é", u"seventh"},
+                 {u"SPLIT", u"AB", u"C", u"eighth"}});
   const bool being_written = GetParam();
   Table t(folder(), u"ASIGNOMT", u"wwTableNomAsg");
   t.Open(Share::kExclusive, being_written ? Access::kReadWrite : Access::kReadOnly);
@@ -338,19 +343,21 @@ TEST_P(LocateTest, FindsTheFirstExactWholeMatchWithCase) {
       {u"CODDRUV;CODIDIDRUV", {u"Ñ", u"é"}, u"seventh"},
       {u"COD", {u""}, nullptr},
       {u"COD", {u"MAT "}, nullptr},
+      {u"CODDRUV;CODIDIDRUV", {u"A", u"BC"}, nullptr},  // the same text split elsewhere
+      {u"CODDRUV;CODIDIDRUV", {u"AB", u"C"}, u"eighth"},
   };
   for (const Case& c : cases) {
-    t.Locate(u"COD", {u"LENB"});  // a known current row
-    const bool found = c.values.size() == 1 ? t.Locate(c.keys, {c.values[0]})
-                                            : t.Locate(c.keys, {c.values[0], c.values[1]});
+    Locate(t, u"COD", {u"LENB"});  // a known current row
+    const bool found = c.values.size() == 1 ? Locate(t, c.keys, {c.values[0]})
+                                            : Locate(t, c.keys, {c.values[0], c.values[1]});
     EXPECT_EQ(found, c.found != nullptr) << S(c.keys) << " " << S(c.values[0]);
-    EXPECT_EQ(t.AsText(u"NOMBRE"), c.found ? c.found : u"third") << S(c.values[0]);
+    EXPECT_EQ(AsText(t, u"NOMBRE"), c.found ? c.found : u"third") << S(c.values[0]);
   }
   // From wherever the current row is, the end of the table included.
   while (!t.Eof()) t.Next();
-  EXPECT_TRUE(t.Locate(u"COD", {u"MAT"}));
+  EXPECT_TRUE(Locate(t, u"COD", {u"MAT"}));
   EXPECT_FALSE(t.Eof());
-  EXPECT_EQ(t.AsText(u"NOMBRE"), u"first");
+  EXPECT_EQ(AsText(t, u"NOMBRE"), u"first");
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadOnlyAndBeingWritten, LocateTest, ::testing::Values(false, true));
@@ -359,14 +366,14 @@ TEST_F(TableTest, LocateSeesRowsPostedAfterAnEarlierLocate) {
   Table t(folder(), u"ASIGNOMT");
   t.Create(kAsigFields);
   t.Open(Share::kShared, Access::kReadWrite);
-  EXPECT_FALSE(t.Locate(u"COD", {u"A"}));
+  EXPECT_FALSE(Locate(t, u"COD", {u"A"}));
   t.Append();
-  t.SetText(u"COD", u"A");
-  EXPECT_TRUE(t.Locate(u"COD", {u"A"}));  // the row being inserted is posted first
+  SetText(t, u"COD", u"A");
+  EXPECT_TRUE(Locate(t, u"COD", {u"A"}));  // the row being inserted is posted first
   t.Edit();
-  t.SetText(u"COD", u"B");
-  EXPECT_FALSE(t.Locate(u"COD", {u"A"}));
-  EXPECT_TRUE(t.Locate(u"COD", {u"B"}));
+  SetText(t, u"COD", u"B");
+  EXPECT_FALSE(Locate(t, u"COD", {u"A"}));
+  EXPECT_TRUE(Locate(t, u"COD", {u"B"}));
 }
 
 TEST_F(TableTest, IndexedLocateKeepsTableOrderAtScale) {
@@ -378,10 +385,10 @@ TEST_F(TableTest, IndexedLocateKeepsTableOrderAtScale) {
   Table t(folder(), u"BIG");
   t.Open(Share::kShared, Access::kReadOnly);
   for (int k = 0; k < 5000; k += 7) {
-    ASSERT_TRUE(t.Locate(u"COD", {u"K" + IntToText(k)}));
-    EXPECT_EQ(t.AsText(u"NOMBRE"), IntToText(k));  // the first of its four rows
+    ASSERT_TRUE(Locate(t, u"COD", {u"K" + IntToText(k)}));
+    EXPECT_EQ(AsText(t, u"NOMBRE"), IntToText(k));  // the first of its four rows
   }
-  EXPECT_FALSE(t.Locate(u"COD", {u"K5000"}));
+  EXPECT_FALSE(Locate(t, u"COD", {u"K5000"}));
 }
 
 // The same handle closed and opened again on a table rebuilt with its fields in another order:
@@ -391,20 +398,20 @@ TEST_F(TableTest, LocateAfterReopenUsesTheNewFieldOrder) {
                 {{u"G1", u"ESO"}, {u"G2", u"BAC"}});
   Table t(folder(), u"GRUPOST");
   t.Open(Share::kShared, Access::kReadOnly);
-  ASSERT_TRUE(t.Locate(u"ABREV", {u"G2"}));
-  EXPECT_EQ(t.AsText(u"NIVEL"), u"BAC");
+  ASSERT_TRUE(Locate(t, u"ABREV", {u"G2"}));
+  EXPECT_EQ(AsText(t, u"NIVEL"), u"BAC");
   t.Close();
 
   MakeTextTable(folder(), u"GRUPOST", {Text(u"NIVEL", 5), Text(u"ABREV", 10)},
                 {{u"FP", u"G3"}, {u"ESO", u"G2"}});
   t.Open(Share::kShared, Access::kReadOnly);
-  EXPECT_FALSE(t.Locate(u"ABREV", {u"BAC"}));
-  ASSERT_TRUE(t.Locate(u"ABREV", {u"G2"}));
-  EXPECT_EQ(t.AsText(u"NIVEL"), u"ESO");
-  ASSERT_TRUE(t.Locate(u"NIVEL", {u"FP"}));  // another key on the same handle
-  EXPECT_EQ(t.AsText(u"ABREV"), u"G3");
-  ASSERT_TRUE(t.Locate(u"ABREV", {u"G2"}));  // and back
-  EXPECT_EQ(t.AsText(u"NIVEL"), u"ESO");
+  EXPECT_FALSE(Locate(t, u"ABREV", {u"BAC"}));
+  ASSERT_TRUE(Locate(t, u"ABREV", {u"G2"}));
+  EXPECT_EQ(AsText(t, u"NIVEL"), u"ESO");
+  ASSERT_TRUE(Locate(t, u"NIVEL", {u"FP"}));  // another key on the same handle
+  EXPECT_EQ(AsText(t, u"ABREV"), u"G3");
+  ASSERT_TRUE(Locate(t, u"ABREV", {u"G2"}));  // and back
+  EXPECT_EQ(AsText(t, u"NIVEL"), u"ESO");
 }
 
 TEST_F(TableTest, UnknownFieldNamesTheComponent) {
@@ -412,18 +419,18 @@ TEST_F(TableTest, UnknownFieldNamesTheComponent) {
   Table step(folder(), u"ASIGNOMT.DBF");
   Table component(folder(), u"ASIGNOMT", u"wwTableNomAsg");
   step.Open(Share::kShared, Access::kReadWrite);
-  EXPECT_ERROR_TEXT(step.AsText(u"CODDRUV"), u"Field 'CODDRUV' not found");
-  EXPECT_ERROR_TEXT(step.Locate(u"COD;CODDRUV", {u"A", u"B"}), u"Field 'CODDRUV' not found");
+  EXPECT_ERROR_TEXT(AsText(step, u"CODDRUV"), u"Field 'CODDRUV' not found");
+  EXPECT_ERROR_TEXT(Locate(step, u"COD;CODDRUV", {u"A", u"B"}), u"Field 'CODDRUV' not found");
   step.Append();
-  EXPECT_ERROR_TEXT(step.SetNumber(u"HORAS", 1), u"Field 'HORAS' not found");
+  EXPECT_ERROR_TEXT(SetNumber(step, u"HORAS", 1), u"Field 'HORAS' not found");
   step.Close();
   component.Open(Share::kExclusive, Access::kReadOnly);
-  EXPECT_ERROR_TEXT(component.Locate(u"CODDRUV;CODIDIDRUV", {u"A", u"B"}),
+  EXPECT_ERROR_TEXT(Locate(component, u"CODDRUV;CODIDIDRUV", {u"A", u"B"}),
                     u"wwTableNomAsg: Field 'CODDRUV' not found");
-  EXPECT_ERROR_TEXT(component.AsInteger(u"DIA"), u"wwTableNomAsg: Field 'DIA' not found");
-  EXPECT_EQ(component.AsText(u"cod"), u"A");  // names are matched without regard to case
+  EXPECT_ERROR_TEXT(AsInteger(component, u"DIA"), u"wwTableNomAsg: Field 'DIA' not found");
+  EXPECT_EQ(AsText(component, u"cod"), u"A");  // names are matched without regard to case
   component.Close();
-  EXPECT_ERROR_TEXT(component.AsText(u"COD"), u"wwTableNomAsg: Field 'COD' not found");
+  EXPECT_ERROR_TEXT(AsText(component, u"COD"), u"wwTableNomAsg: Field 'COD' not found");
 }
 
 TEST_F(TableTest, StateErrors) {
@@ -438,7 +445,7 @@ TEST_F(TableTest, StateErrors) {
   t.Close();
   t.Open(Share::kShared, Access::kReadWrite);
   EXPECT_ERROR_TEXT(
-      t.SetText(u"ABREV", u"X"),
+      SetText(t, u"ABREV", u"X"),
       u"Cannot write field 'ABREV': the row is not being inserted or changed." + table);
 }
 
@@ -446,12 +453,12 @@ TEST_F(TableTest, OpenFailuresNameTheFileOrFolder) {
   const std::u16string missing = dir_ / "PTEMP";
   EXPECT_ERROR_TEXT(Table(missing, u"PROFT").Open(Share::kExclusive, Access::kReadOnly),
                     u"Folder does not exist.\nFolder: " + missing);
-  EXPECT_ERROR_TEXT(Table(missing, u"PROFT.DBF").Create({Text(u"A", 1)}),
+  EXPECT_ERROR_TEXT(Table(missing, u"PROFT.DBF").Create(std::vector<FieldDef>{Text(u"A", 1)}),
                     u"Folder does not exist.\nFolder: " + missing);
   Components c(folder());
   EXPECT_ERROR_TEXT(c.wwTableProfesor.Open(Share::kExclusive, Access::kReadOnly),
                     u"Table does not exist.\nTable: " + PathOf("PROFT.DBF"));
-  EXPECT_FALSE(c.wwTableProfesor.IsOpen());
+  EXPECT_TRUE(c.wwTableProfesor.Fields().empty());  // left closed
 }
 
 TEST_F(TableTest, NameWithOrWithoutEndingInAnyCase) {
@@ -459,13 +466,13 @@ TEST_F(TableTest, NameWithOrWithoutEndingInAnyCase) {
   for (const char16_t* name : {u"GRUPOST", u"GRUPOST.DBF", u"grupost.dbf", u"GrupoSt"}) {
     Table t(folder(), name);
     t.Open(Share::kShared, Access::kReadOnly);
-    EXPECT_EQ(t.AsText(u"ABREV"), u"1A") << S(name);
+    EXPECT_EQ(AsText(t, u"ABREV"), u"1A") << S(name);
   }
   // A table whose file name another program wrote in lower case.
   std::filesystem::rename(dir_.path() / "GRUPOST.DBF", dir_.path() / "soluc.dbf");
   Table soluc(folder() + u"/", u"SOLUC");
   soluc.Open(Share::kExclusive, Access::kReadOnly);
-  EXPECT_EQ(soluc.AsText(u"ABREV"), u"1A");
+  EXPECT_EQ(AsText(soluc, u"ABREV"), u"1A");
 }
 
 TEST_F(TableTest, FieldListsThatCannotBeATable) {
@@ -494,7 +501,7 @@ TEST_F(TableTest, FieldListsThatCannotBeATable) {
 TEST_F(TableTest, FieldsOfACreatedTable) {
   Table t(folder(), u"KINDS");
   StartRow(t);
-  ASSERT_EQ(t.FieldCount(), 6);
+  ASSERT_EQ(t.Fields().size(), 6u);
   EXPECT_EQ(t.Fields()[0].name, u"T80");
   EXPECT_EQ(t.Fields()[0].width, 80);
   EXPECT_EQ(t.Fields()[3].kind, FieldKind::kLogical);
@@ -502,7 +509,7 @@ TEST_F(TableTest, FieldsOfACreatedTable) {
   EXPECT_EQ(t.Fields()[5].kind, FieldKind::kNumber);
   t.Post();
   t.Close();
-  EXPECT_EQ(t.FieldCount(), 0);
+  EXPECT_TRUE(t.Fields().empty());
   t.Open(Share::kShared, Access::kReadOnly);
   EXPECT_EQ(t.Fields()[4].kind, FieldKind::kInteger);
   EXPECT_EQ(t.Fields()[5].kind, FieldKind::kNumber);
@@ -516,8 +523,8 @@ TEST(TableComponents, SevenNamedHandlesNoneOpen) {
                              u"wwTableGrupos", u"wwTableTramos", u"wwTableProfesor",
                              u"wwTableSoluc"};
   for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(all[i]->component(), names[i]);
-    EXPECT_FALSE(all[i]->IsOpen());
+    // Closed, so no field is found; the error names the component.
+    EXPECT_ERROR_TEXT(AsText(*all[i], u"COD"), names[i] + std::u16string(u": Field 'COD' not found"));
   }
   const std::u16string folder = u"/PTEMP" + std::u16string(PathSeparator());
   EXPECT_EQ(c.wwTableSoluc.Path(), folder + u"SOLUC.DBF");

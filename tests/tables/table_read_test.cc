@@ -48,27 +48,27 @@ TEST_P(SolucFixture, ReadsEveryLiveRow) {
   for (soluc.First(); !soluc.Eof(); soluc.Next(), ++i) {
     ASSERT_LT(i, std::size(kSolucRows));
     const SolucRow& r = kSolucRows[i];
-    EXPECT_EQ(soluc.AsText(u"DIA"), U(r.dia));
-    EXPECT_EQ(soluc.AsInteger(u"DIA"), r.dia_number);
-    EXPECT_EQ(soluc.AsText(u"HORA"), U(r.hora));
-    EXPECT_EQ(soluc.AsText(u"MARCO"), U(r.marco));
-    EXPECT_EQ(soluc.AsText(u"PROF"), U(r.prof));
-    EXPECT_EQ(soluc.AsText(u"CODGRUPO"), U(r.grupo));
-    EXPECT_EQ(soluc.AsText(u"ASIG"), U(r.asig));
-    EXPECT_EQ(soluc.AsText(u"AULA"), U(r.aula));
+    EXPECT_EQ(AsText(soluc, u"DIA"), U(r.dia));
+    EXPECT_EQ(AsInteger(soluc, u"DIA"), r.dia_number);
+    EXPECT_EQ(AsText(soluc, u"HORA"), U(r.hora));
+    EXPECT_EQ(AsText(soluc, u"MARCO"), U(r.marco));
+    EXPECT_EQ(AsText(soluc, u"PROF"), U(r.prof));
+    EXPECT_EQ(AsText(soluc, u"CODGRUPO"), U(r.grupo));
+    EXPECT_EQ(AsText(soluc, u"ASIG"), U(r.asig));
+    EXPECT_EQ(AsText(soluc, u"AULA"), U(r.aula));
   }
   EXPECT_EQ(i, 3u);
-  EXPECT_THROW(soluc.AsText(u"NADA"), Error);
-  EXPECT_FALSE(soluc.Locate(u"PROF", {u"DELETED"}));
-  EXPECT_TRUE(soluc.Locate(u"PROF", {U("NÚÑEZ")}));
-  EXPECT_TRUE(soluc.Locate(u"DIA", {u"2"}));
-  EXPECT_EQ(soluc.AsText(u"PROF"), u"JPG");
+  EXPECT_THROW(AsText(soluc, u"NADA"), Error);
+  EXPECT_FALSE(Locate(soluc, u"PROF", {u"DELETED"}));
+  EXPECT_TRUE(Locate(soluc, u"PROF", {U("NÚÑEZ")}));
+  EXPECT_TRUE(Locate(soluc, u"DIA", {u"2"}));
+  EXPECT_EQ(AsText(soluc, u"PROF"), u"JPG");
   // After look-ups a walk starts again from the first row.
   soluc.First();
-  EXPECT_EQ(soluc.AsText(u"PROF"), u"JPG");
+  EXPECT_EQ(AsText(soluc, u"PROF"), u"JPG");
   soluc.Next();
   soluc.Next();
-  EXPECT_EQ(soluc.AsText(u"PROF"), U("NÚÑEZ"));
+  EXPECT_EQ(AsText(soluc, u"PROF"), U("NÚÑEZ"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DbaseAndVisualFoxPro, SolucFixture,
@@ -122,12 +122,12 @@ void CheckRows(const std::string& file, const std::vector<std::vector<Expect>>& 
   for (const auto& row : rows) {
     for (const Expect& e : row) {
       if (e.text == nullptr) {
-        EXPECT_THROW(t.AsText(e.field), Error) << S(e.field);
+        EXPECT_THROW(AsText(t, e.field), Error) << S(e.field);
         continue;
       }
-      EXPECT_EQ(t.AsText(e.field), U(e.text)) << S(e.field);
+      EXPECT_EQ(AsText(t, e.field), U(e.text)) << S(e.field);
       if (e.number == e.number) {
-        EXPECT_EQ(t.AsNumber(e.field), e.number) << S(e.field);
+        EXPECT_EQ(AsNumber(t, e.field), e.number) << S(e.field);
       }
     }
     t.Next();
@@ -202,8 +202,8 @@ TEST(OtherWriters, VisualFoxProTypesAndHiddenNullFlags) {
   tpd::test::WriteBytes(dir.path() / "T.DBF", file);
   Table t(dir.u16(), u"T");
   t.Open(Share::kShared, Access::kReadOnly);
-  EXPECT_EQ(t.FieldCount(), 5);
-  EXPECT_ERROR_TEXT(t.AsText(u"_NullFlags"), u"Field '_NullFlags' not found");
+  EXPECT_EQ(t.Fields().size(), 5u);
+  EXPECT_ERROR_TEXT(AsText(t, u"_NullFlags"), u"Field '_NullFlags' not found");
 }
 
 TEST(OtherWriters, DbaseFloatsDatesMemosAndWideText) {
@@ -240,7 +240,7 @@ TEST(OtherWriters, LanguageDriverChoosesTheCodePage) {
                           RawTable(0x03, c.driver, {{"C", 'C', 2}}, {" \x80\xB3"}));
     Table t(dir.u16(), u"T");
     t.Open(Share::kShared, Access::kReadOnly);
-    EXPECT_EQ(t.AsText(u"C"), U(c.text)) << int(c.driver);
+    EXPECT_EQ(AsText(t, u"C"), U(c.text)) << int(c.driver);
   }
 }
 
@@ -287,7 +287,7 @@ TEST(CorruptTables, AreRefusedWithWhatIsWrong) {
     Components comp(dir.u16());
     EXPECT_ERROR_TEXT(comp.wwTableSoluc.Open(Share::kExclusive, Access::kReadOnly),
                       U("Corrupt table: " + c.what + ".\nTable: ") + (dir / "SOLUC.DBF"));
-    EXPECT_FALSE(comp.wwTableSoluc.IsOpen());
+    EXPECT_TRUE(comp.wwTableSoluc.Fields().empty());  // left closed
   }
 }
 
@@ -323,15 +323,16 @@ TEST(CorruptTables, RowCountsBeyondTheFileOrTheMemoryAreRefusedNamingTheTable) {
   comp.wwTableSoluc.Open(Share::kExclusive, Access::kReadOnly);
   EXPECT_EQ(comp.wwTableSoluc.RowCount(), 20000);
 
-  // So is the index of a look-up; the table is searched all the same once the memory is there.
-  const std::u16string teacher = comp.wwTableSoluc.AsText(u"PROF");
+  // So is the index of a look-up (its buckets for 20,000 rows take more than 100,000 bytes); the
+  // table is searched all the same once the memory is there.
+  const std::u16string teacher = AsText(comp.wwTableSoluc, u"PROF");
   {
-    const MemoryLimit watch(500000);
-    EXPECT_ERROR_TEXT(comp.wwTableSoluc.Locate(u"PROF", {teacher}),
+    const MemoryLimit watch(100000);
+    EXPECT_ERROR_TEXT(Locate(comp.wwTableSoluc, u"PROF", {teacher}),
                       u"Cannot search the table: not enough memory.\nTable: " + (dir / "SOLUC.DBF"));
   }
   comp.wwTableSoluc.Next();
-  EXPECT_TRUE(comp.wwTableSoluc.Locate(u"PROF", {teacher}));
+  EXPECT_TRUE(Locate(comp.wwTableSoluc, u"PROF", {teacher}));
 }
 
 TEST(CorruptTables, DecorationIsAccepted) {
@@ -355,21 +356,21 @@ TEST(CorruptTables, BadValuesFailWhenRead) {
   Table t(dir.u16(), u"T", u"wwTableSoluc");
   t.Open(Share::kShared, Access::kReadOnly);
   const std::u16string table = u"\nTable: " + (dir / "T.DBF");
-  EXPECT_ERROR_TEXT(t.AsInteger(u"N"),
+  EXPECT_ERROR_TEXT(AsInteger(t, u"N"),
                     u"wwTableSoluc: Cannot read field 'N' of row 1: the stored "
                     u"value is not valid for its type." +
                         table);
   t.Next();
-  EXPECT_ERROR_TEXT(t.AsText(u"N"),
+  EXPECT_ERROR_TEXT(AsText(t, u"N"),
                     u"wwTableSoluc: Cannot read field 'N' of row 2: the stored "
                     u"value is not valid for its type." +
                         table);
   t.Next();
-  EXPECT_ERROR_TEXT(t.AsInteger(u"N"),
+  EXPECT_ERROR_TEXT(AsInteger(t, u"N"),
                     u"wwTableSoluc: Cannot read field 'N' of row 3: '9e+99' "
                     u"is not a 32-bit whole number." +
                         table);
-  EXPECT_FALSE(t.Locate(u"N", {u"abc"}));
+  EXPECT_FALSE(Locate(t, u"N", {u"abc"}));
 }
 
 }  // namespace

@@ -32,17 +32,15 @@ class ReplaceTest : public ::testing::Test {
   }
 
   // The export steps' sequence, with `rows` rows of which the last holds a number that cannot be
-  // stored (when `fail_at_end`), on a disk with `space` left (the real one when none).
-  void Rebuild(int rows, bool fail_at_end, DiskSpace* space = nullptr) {
-    DeleteTableFiles(dir_.u16(), u"ASIGT");
+  // stored (when `fail_at_end`).
+  void Rebuild(int rows, bool fail_at_end) {
     Table t(dir_.u16(), u"ASIGT.DBF");
-    t.UseDiskSpace(space);
     t.Create(kFields);
     t.Open(Share::kShared, Access::kReadWrite);
     for (int i = 0; i < rows; ++i) {
       t.Append();
-      t.SetText(u"CODASIG", u"NEW" + IntToText(i));
-      t.SetNumber(u"HORAS", fail_at_end && i == rows - 1 ? 1.0 / 3 : 2.5);
+      SetText(t, u"CODASIG", u"NEW" + IntToText(i));
+      SetNumber(t, u"HORAS", fail_at_end && i == rows - 1 ? 1.0 / 3 : 2.5);
       t.Post();
     }
     t.Close();
@@ -63,14 +61,14 @@ TEST_F(ReplaceTest, CompleteFillReplacesTableThenDeletesIndex) {
   Table t(dir_.u16(), u"ASIGT");
   t.Open(Share::kExclusive, Access::kReadOnly);
   EXPECT_EQ(t.RowCount(), 3);
-  EXPECT_EQ(t.AsText(u"CODASIG"), u"NEW0");
-  EXPECT_EQ(t.AsNumber(u"HORAS"), 2.5);
+  EXPECT_EQ(AsText(t, u"CODASIG"), u"NEW0");
+  EXPECT_EQ(AsNumber(t, u"HORAS"), 2.5);
 }
 
 TEST_F(ReplaceTest, FullDiskAtCloseLeavesOldTable) {
-  DiskSpace space{100};
+  const FillingDisk disk(100);
   try {
-    Rebuild(50, false, &space);
+    Rebuild(50, false);
     ADD_FAILURE() << "no Error on a full disk";
   } catch (const Error& e) {
     const std::string text = S(e.text());
@@ -115,14 +113,14 @@ TEST_F(ReplaceTest, ReplacedTableKeepsItsPermissionBits) {
     Table t(dir_.u16(), u"ASIGT");
     t.Open(Share::kExclusive, Access::kReadWrite);
     t.Edit();
-    t.SetText(u"CODASIG", u"CHANGED");
+    SetText(t, u"CODASIG", u"CHANGED");
     t.Post();
     t.Close();
   }
   EXPECT_EQ(std::filesystem::status(table).permissions(), mode);
   Table t(dir_.u16(), u"ASIGT");
   t.Open(Share::kShared, Access::kReadOnly);
-  EXPECT_EQ(t.AsText(u"CODASIG"), u"CHANGED");
+  EXPECT_EQ(AsText(t, u"CODASIG"), u"CHANGED");
 }
 
 TEST_F(ReplaceTest, HandleCreatedButNeverClosedDiscardsItsFile) {
@@ -161,16 +159,15 @@ TEST_F(ReplaceTest, LeftoversOfAKilledRunAreRemovedAndNeverRead) {
   EXPECT_EQ(Entries(dir_), expected);
 }
 
-// The sweep of another run (its DeleteTableFiles, its Create) passes over a table that a live
-// handle is still writing, which then commits as if nothing had happened.
+// The sweep of another run (at its Create) passes over a table that a live handle is still
+// writing, which then commits as if nothing had happened.
 TEST_F(ReplaceTest, SweepPassesOverATableBeingWritten) {
   Table first(dir_.u16(), u"ASIGT.DBF");
   first.Create(kFields);
   first.Open(Share::kShared, Access::kReadWrite);
   first.Append();
-  first.SetText(u"CODASIG", u"FIRST");
+  SetText(first, u"CODASIG", u"FIRST");
   first.Post();
-  DeleteTableFiles(dir_.u16(), u"ASIGT");
   {
     Table second(dir_.u16(), u"ASIGT.DBF");
     second.Create(kFields);
@@ -181,7 +178,7 @@ TEST_F(ReplaceTest, SweepPassesOverATableBeingWritten) {
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"ASIGT.DBF"}));
   Table t(dir_.u16(), u"ASIGT");
   t.Open(Share::kShared, Access::kReadOnly);
-  EXPECT_EQ(t.AsText(u"CODASIG"), u"FIRST");
+  EXPECT_EQ(AsText(t, u"CODASIG"), u"FIRST");
 }
 
 TEST_F(ReplaceTest, ChangedRowsOfAnOpenedTableAreWrittenAtClose) {
@@ -192,10 +189,10 @@ TEST_F(ReplaceTest, ChangedRowsOfAnOpenedTableAreWrittenAtClose) {
   {
     Table t(dir_.u16(), u"SOLUC");
     t.Open(Share::kExclusive, Access::kReadWrite);
-    ASSERT_TRUE(t.Locate(u"PROF", {u"MRL"}));
+    ASSERT_TRUE(Locate(t, u"PROF", {u"MRL"}));
     t.Edit();
-    t.SetText(u"AULA", u"B7");
-    t.SetNumber(u"DIA", 4);
+    SetText(t, u"AULA", u"B7");
+    SetNumber(t, u"DIA", 4);
     t.Post();
     t.Close();
   }
@@ -210,8 +207,8 @@ TEST_F(ReplaceTest, ChangedRowsOfAnOpenedTableAreWrittenAtClose) {
   t.Open(Share::kShared, Access::kReadOnly);
   EXPECT_EQ(t.RowCount(), 3);
   t.Next();
-  EXPECT_EQ(t.AsText(u"AULA"), u"B7");
-  EXPECT_EQ(t.AsInteger(u"DIA"), 4);
+  EXPECT_EQ(AsText(t, u"AULA"), u"B7");
+  EXPECT_EQ(AsInteger(t, u"DIA"), 4);
 }
 
 bool CanWriteInto(const std::filesystem::path& folder) {

@@ -24,7 +24,7 @@ TEST(ShareAcrossProcesses, ExclusiveOpenFailsWhileAnotherProgramHoldsTheTable) {
     Table reader(dir.u16(), u"SOLUC");
     reader.Open(Share::kShared, Access::kReadOnly);  // readers share
     Table rebuild(dir.u16(), u"SOLUC.DBF");
-    EXPECT_ERROR_TEXT(rebuild.Create({Text(u"PROF", 10)}), in_use);
+    EXPECT_ERROR_TEXT(rebuild.Create(std::vector<FieldDef>{Text(u"PROF", 10)}), in_use);
   }
   {
     tpd::test::OtherProgram timetabler(dir.u16(), u"SOLUC", Share::kExclusive);
@@ -57,10 +57,10 @@ TEST(ShareAcrossProcesses, ABriefHoldDoesNotFailTheRebuild) {
     if (!before_commit) {
       ASSERT_NO_FATAL_FAILURE(hold());
     }
-    t.Create({Text(u"PROF", 10)});
+    t.Create(std::vector<FieldDef>{Text(u"PROF", 10)});
     t.Open(Share::kShared, Access::kReadWrite);
     t.Append();
-    t.SetText(u"PROF", u"NEW");
+    SetText(t, u"PROF", u"NEW");
     t.Post();
     if (before_commit) {
       ASSERT_NO_FATAL_FAILURE(hold());
@@ -69,7 +69,7 @@ TEST(ShareAcrossProcesses, ABriefHoldDoesNotFailTheRebuild) {
     other.reset();
     Table reader(dir.u16(), u"SOLUC");
     reader.Open(Share::kShared, Access::kReadOnly);
-    EXPECT_EQ(reader.AsText(u"PROF"), u"NEW");
+    EXPECT_EQ(AsText(reader, u"PROF"), u"NEW");
   }
 }
 
@@ -106,10 +106,10 @@ TEST(ShareAcrossProcesses, ATableRewrittenAfterOpenReadsAsItWasAtOpen) {
   changed[header + 2 * 11] = '*';            // row 3 deleted
   tpd::test::WriteBytes(file, changed.substr(0, header + 3 * 11));  // row 4 cut off
   std::u16string read;
-  for (t.First(); !t.Eof(); t.Next()) read += t.AsText(u"PROF");
+  for (t.First(); !t.Eof(); t.Next()) read += AsText(t, u"PROF");
   EXPECT_EQ(read, u"ABCD");
-  EXPECT_TRUE(t.Locate(u"PROF", {u"D"}));
-  EXPECT_FALSE(t.Locate(u"PROF", {u"X"}));
+  EXPECT_TRUE(Locate(t, u"PROF", {u"D"}));
+  EXPECT_FALSE(Locate(t, u"PROF", {u"X"}));
 }
 
 }  // namespace

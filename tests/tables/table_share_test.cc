@@ -30,12 +30,12 @@ TEST_F(ShareTest, ExclusiveAndSharedOpens) {
     Table other(dir_.u16(), u"SOLUC");
     if (c.admitted) {
       other.Open(c.second, Access::kReadOnly);
-      EXPECT_EQ(other.AsText(u"PROF"), u"JPG");
+      EXPECT_EQ(AsText(other, u"PROF"), u"JPG");
     } else {
       EXPECT_ERROR_TEXT(other.Open(c.second, Access::kReadOnly), InUse());
-      EXPECT_FALSE(other.IsOpen());
+      EXPECT_TRUE(other.Fields().empty());  // left closed
     }
-    EXPECT_EQ(holder.AsText(u"PROF"), u"JPG");
+    EXPECT_EQ(AsText(holder, u"PROF"), u"JPG");
     holder.Close();
     other.Close();
   }
@@ -50,21 +50,20 @@ TEST_F(ShareTest, RebuildingATableHeldElsewhereChangesNothing) {
   Table holder(dir_.u16(), u"SOLUC");
   holder.Open(Share::kExclusive, Access::kReadOnly);
   {
-    DeleteTableFiles(dir_.u16(), u"SOLUC");
     Table t(dir_.u16(), u"SOLUC.DBF");
-    EXPECT_ERROR_TEXT(t.Create({Text(u"PROF", 10)}), InUse());
+    EXPECT_ERROR_TEXT(t.Create(std::vector<FieldDef>{Text(u"PROF", 10)}), InUse());
   }
   // Taken after the rebuild started: the commit refuses and keeps the old table.
   holder.Close();
   Table t(dir_.u16(), u"SOLUC.DBF");
-  t.Create({Text(u"PROF", 10)});
+  t.Create(std::vector<FieldDef>{Text(u"PROF", 10)});
   t.Open(Share::kShared, Access::kReadWrite);
   t.Append();
-  t.SetText(u"PROF", u"NEW");
+  SetText(t, u"PROF", u"NEW");
   t.Post();
   holder.Open(Share::kShared, Access::kReadOnly);
   EXPECT_ERROR_TEXT(t.Close(), InUse());
-  EXPECT_EQ(holder.AsText(u"PROF"), u"JPG");
+  EXPECT_EQ(AsText(holder, u"PROF"), u"JPG");
   holder.Close();
   EXPECT_EQ(tpd::test::ReadBytes(dir_.path() / "SOLUC.DBF"), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),

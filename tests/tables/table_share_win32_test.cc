@@ -108,7 +108,7 @@ TEST(ShareAcrossProcesses, ExclusiveOpenFailsWhileAnotherProgramHoldsTheTable) {
     Table reader(dir.u16(), u"SOLUC");
     reader.Open(Share::kShared, Access::kReadOnly);  // readers share
     Table rebuild(dir.u16(), u"SOLUC.DBF");
-    EXPECT_ERROR_TEXT(rebuild.Create({Text(u"PROF", 10)}), in_use);
+    EXPECT_ERROR_TEXT(rebuild.Create(std::vector<FieldDef>{Text(u"PROF", 10)}), in_use);
   }
   {
     OtherProcess timetabler(dir, "exclusive");
@@ -138,10 +138,10 @@ TEST(ShareAcrossProcesses, ABriefHoldDoesNotFailTheRebuild) {
     if (!before_commit) {
       ASSERT_NO_FATAL_FAILURE(hold());
     }
-    t.Create({Text(u"PROF", 10)});
+    t.Create(std::vector<FieldDef>{Text(u"PROF", 10)});
     t.Open(Share::kShared, Access::kReadWrite);
     t.Append();
-    t.SetText(u"PROF", u"NEW");
+    SetText(t, u"PROF", u"NEW");
     t.Post();
     if (before_commit) {
       ASSERT_NO_FATAL_FAILURE(hold());
@@ -150,7 +150,7 @@ TEST(ShareAcrossProcesses, ABriefHoldDoesNotFailTheRebuild) {
     scanner.reset();
     Table reader(dir.u16(), u"SOLUC");
     reader.Open(Share::kShared, Access::kReadOnly);
-    EXPECT_EQ(reader.AsText(u"PROF"), u"NEW");
+    EXPECT_EQ(AsText(reader, u"PROF"), u"NEW");
   }
 }
 

@@ -9,9 +9,15 @@
 #include "tables/table.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "tests/support/table_by_name.h"
 
 namespace tpd {
 namespace {
+
+using test::AsText;
+using test::SetLogical;
+using test::SetNumber;
+using test::SetText;
 
 struct SampleRow {
   std::optional<std::u16string> cod, nombre;
@@ -46,17 +52,16 @@ std::string Json(std::u16string_view text) {
 }
 
 void Write(const std::u16string& folder) {
-  DeleteTableFiles(folder, u"SAMPLE");
   Table t(folder, u"SAMPLE.DBF");
   t.Create(kFields);
   t.Open(Share::kShared, Access::kReadWrite);
   for (const SampleRow& r : Rows()) {
     t.Append();
-    if (r.cod) t.SetText(u"COD", *r.cod);
-    if (r.nombre) t.SetText(u"NOMBRE", *r.nombre);
-    if (r.estarea) t.SetLogical(u"ESTAREA", *r.estarea);
-    if (r.dni) t.SetNumber(u"DNI", *r.dni);
-    if (r.horas) t.SetNumber(u"HORAS", *r.horas);
+    if (r.cod) SetText(t, u"COD", *r.cod);
+    if (r.nombre) SetText(t, u"NOMBRE", *r.nombre);
+    if (r.estarea) SetLogical(t, u"ESTAREA", *r.estarea);
+    if (r.dni) SetNumber(t, u"DNI", *r.dni);
+    if (r.horas) SetNumber(t, u"HORAS", *r.horas);
     t.Post();
   }
   t.Close();
@@ -73,14 +78,14 @@ void Print(const std::u16string& folder) {
   t.Open(Share::kShared, Access::kReadOnly);
   std::string rows;
   for (t.First(); !t.Eof(); t.Next()) {
-    const std::u16string flag = t.AsText(u"ESTAREA");
-    std::string row = "{\"COD\": " + Json(t.AsText(u"COD")) +
-                      ", \"NOMBRE\": " + Json(t.AsText(u"NOMBRE")) + ", \"ESTAREA\": " +
+    const std::u16string flag = AsText(t, u"ESTAREA");
+    std::string row = "{\"COD\": " + Json(AsText(t, u"COD")) +
+                      ", \"NOMBRE\": " + Json(AsText(t, u"NOMBRE")) + ", \"ESTAREA\": " +
                       (flag.empty()      ? "null"
                        : flag == u"True" ? "true"
                                          : "false");
     for (const char16_t* field : {u"DNI", u"HORAS"}) {
-      const std::u16string number = t.AsText(field);
+      const std::u16string number = AsText(t, field);
       row += ", \"" + ToUtf8(field) + "\": " + (number.empty() ? "null" : ToUtf8(number));
     }
     rows += (rows.empty() ? "" : ",\n") + row + "}";

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/file_system.h"
+#include "tests/support/table_by_name.h"
 
 namespace tpd::test {
 
@@ -14,7 +15,7 @@ void MakeTable(const std::u16string& folder, const std::string& name,
   table.Open(Share::kShared, Access::kReadWrite);
   for (const Row& row : rows) {
     table.Append();
-    for (std::size_t i = 0; i < row.size(); ++i) table.SetText(fields[i].name, U(row[i]));
+    for (std::size_t i = 0; i < row.size(); ++i) SetText(table, fields[i].name, U(row[i]));
     table.Post();
   }
   table.Close();
