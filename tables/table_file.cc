@@ -141,6 +141,9 @@ void Table::Create(std::span<const FieldDef> fields) {
   t.created = false;
   if (!FolderExists(t.folder)) FailFolder(t.folder);
   Layout layout = NewLayout(fields, AnsiCodePage(), t.Path());
+  // Swept here, not only when the replacement begins, so that a table another program holds
+  // still loses what interrupted rebuilds of it left behind.
+  RemoveLeftovers(t.Path());
   // Another program holding the old table is told here, before any row is made, as well as at
   // the commit; a brief hold is waited out at both.
   if (WaitUntilFree(t.Path()).in_use) t.Fail(u"Table is in use by another program.\nTable: %s");
