@@ -73,7 +73,7 @@ void AddActivity(const ExportContext& ctx, std::u16string_view line, ShortCodes&
 
 void TraspasaAsignaturas(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, subject::kFileName);
-  if (!MainInputPresent(ctx, path, u"No existe archivo de asignaturas (DRUV_ASIGNAT.TXT)")) return;
+  if (!MainInputPresent(ctx, path, subject::kMissing)) return;
   LineReader subjects(path);
   Table table(ctx.table_folder, std::u16string(out::kName));
   RebuildTable(table, ctx, out::kName, out::kFields);

@@ -152,7 +152,7 @@ void AddHours(const ExportContext& ctx, const std::u16string& path, Table& asigt
 
 void TraspasaAsignaturasGrupos(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, assignment::kFileName);
-  if (!MainInputPresent(ctx, path, u"No existe archivo de grupos (DRUV_ASIGNATGRUPO.TXT)")) {
+  if (!MainInputPresent(ctx, path, assignment::kMissing)) {
     return;
   }
   LineReader assignments(path);
@@ -173,7 +173,7 @@ void TraspasaAsignaturasGrupos(ExportContext& ctx) {
   } else {
     // Unlike a missing assignments file this leaves the run status alone, and the rows keep
     // empty hours.
-    ctx.ui.ShowMessage(u"No existe archivo de grupos (DRUV_ASIGNATCURSO.TXT)");
+    ctx.ui.ShowMessage(weekly_hours::kMissing);
   }
   asigt.Close();
   subjects.Close();

@@ -14,7 +14,7 @@ namespace out = pelcarin::aulat;
 
 void TraspasaAulas(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, room::kFileName);
-  if (!MainInputPresent(ctx, path, u"No existe archivo de aulas (DRUV_AULAS.TXT)")) return;
+  if (!MainInputPresent(ctx, path, room::kMissing)) return;
   LineReader input(path);
   Table table(ctx.table_folder, std::u16string(out::kName));
   RebuildTable(table, ctx, out::kName, out::kFields);

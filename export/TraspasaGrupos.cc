@@ -15,7 +15,7 @@ namespace out = pelcarin::grupost;
 
 void TraspasaGrupos(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, group::kFileName);
-  if (!MainInputPresent(ctx, path, u"No existe archivo de grupos (DRUV_GRUPO.TXT)")) return;
+  if (!MainInputPresent(ctx, path, group::kMissing)) return;
   LineReader input(path);
   Table table(ctx.table_folder, std::u16string(out::kName));
   RebuildTable(table, ctx, out::kName, out::kFields);

@@ -15,7 +15,7 @@ namespace out = pelcarin::proft;
 
 void TraspasaProfesores(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, teacher::kFileName);
-  if (!MainInputPresent(ctx, path, u"No existe archivo de profesores (DRUV_PROF.TXT)")) return;
+  if (!MainInputPresent(ctx, path, teacher::kMissing)) return;
   LineReader input(path);
   Table table(ctx.table_folder, std::u16string(out::kName));
   RebuildTable(table, ctx, out::kName, out::kFields);

@@ -89,7 +89,7 @@ void NumberSlots(const CodeList& starts, Table& table, const Fields& f) {
 
 void TraspasaSesiones(ExportContext& ctx) {
   const std::u16string path = InputPath(ctx, session::kFileName);
-  if (!MainInputPresent(ctx, path, u"No existe archivo de grupos (DRUV_SESIONES.TXT)")) return;
+  if (!MainInputPresent(ctx, path, session::kMissing)) return;
   // Sorted: for hh:mm texts the collation order is the order of the times of day.
   CodeList starts(/*sorted=*/true);
   const std::vector<std::u16string> lines = ReadWholeFile(path);

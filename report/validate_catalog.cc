@@ -81,8 +81,7 @@ void CheckActivityFile(Findings& out, const std::u16string& dirTxt, ShortCodes& 
 }  // namespace
 
 void CheckSubjects(Findings& out, const std::u16string& dirTxt, Known& known) {
-  if (!MainInputPresent(out, dirTxt, subject::kFileName,
-                        u"No existe archivo de asignaturas (DRUV_ASIGNAT.TXT)")) {
+  if (!MainInputPresent(out, dirTxt, subject::kFileName, subject::kMissing)) {
     return;
   }
   known.subjects_known = true;
@@ -95,8 +94,7 @@ void CheckSubjects(Findings& out, const std::u16string& dirTxt, Known& known) {
 }
 
 void CheckTeachers(Findings& out, const std::u16string& dirTxt) {
-  if (!MainInputPresent(out, dirTxt, teacher::kFileName,
-                        u"No existe archivo de profesores (DRUV_PROF.TXT)")) {
+  if (!MainInputPresent(out, dirTxt, teacher::kFileName, teacher::kMissing)) {
     return;
   }
   // Letter case does not tell teacher codes apart, as in the step.
@@ -121,8 +119,7 @@ void CheckTeachers(Findings& out, const std::u16string& dirTxt) {
 }
 
 void CheckRooms(Findings& out, const std::u16string& dirTxt) {
-  if (!MainInputPresent(out, dirTxt, room::kFileName,
-                        u"No existe archivo de aulas (DRUV_AULAS.TXT)")) {
+  if (!MainInputPresent(out, dirTxt, room::kFileName, room::kMissing)) {
     return;
   }
   FirstOfCode first;
@@ -141,8 +138,7 @@ void CheckRooms(Findings& out, const std::u16string& dirTxt) {
 }
 
 void CheckGroups(Findings& out, const std::u16string& dirTxt, Known& known) {
-  if (!MainInputPresent(out, dirTxt, group::kFileName,
-                        u"No existe archivo de grupos (DRUV_GRUPO.TXT)")) {
+  if (!MainInputPresent(out, dirTxt, group::kFileName, group::kMissing)) {
     return;
   }
   known.groups_known = true;

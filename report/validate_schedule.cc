@@ -92,8 +92,7 @@ void CheckHours(Findings& out, const std::u16string& dirTxt,
 }  // namespace
 
 void CheckAssignments(Findings& out, const std::u16string& dirTxt, const Known& known) {
-  if (!MainInputPresent(out, dirTxt, assignment::kFileName,
-                        u"No existe archivo de grupos (DRUV_ASIGNATGRUPO.TXT)")) {
+  if (!MainInputPresent(out, dirTxt, assignment::kFileName, assignment::kMissing)) {
     return;
   }
   // Without its file, a catalog comes from the table an earlier run left; none there stops the
@@ -145,8 +144,8 @@ void CheckAssignments(Findings& out, const std::u16string& dirTxt, const Known& 
   if (!FileExists(dirTxt + std::u16string(weekly_hours::kFileName))) {
     // The step shows its message and goes on; the run status stays as it is.
     out.Add(weekly_hours::kFileName, 0, FindingKind::kMissingFile,
-            u"No existe archivo de grupos (DRUV_ASIGNATCURSO.TXT): las asignaturas de grupo "
-            u"quedan sin horas");
+            std::u16string(weekly_hours::kMissing) +
+                u": las asignaturas de grupo quedan sin horas");
     return;
   }
   // Without the subjects or groups of this folder the step would match against the tables of an
@@ -155,8 +154,7 @@ void CheckAssignments(Findings& out, const std::u16string& dirTxt, const Known& 
 }
 
 void CheckSessions(Findings& out, const std::u16string& dirTxt) {
-  if (!MainInputPresent(out, dirTxt, session::kFileName,
-                        u"No existe archivo de grupos (DRUV_SESIONES.TXT)")) {
+  if (!MainInputPresent(out, dirTxt, session::kFileName, session::kMissing)) {
     return;
   }
   std::vector<std::u16string> lines;

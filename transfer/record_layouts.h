@@ -1,6 +1,8 @@
 // The fixed-column records of the DRUV transfer files: for each file its name in the folder, the
-// record name its data records carry and the fields they hold. The export steps cut their input
-// with these layouts and the check of a folder's transfer files reads the same ones.
+// record name its data records carry, the message the export shows when it is missing (the
+// activities file has none: it is optional without a word) and the fields they hold. The export
+// steps cut their input with these layouts and the check of a folder's transfer files reads the
+// same ones.
 #pragma once
 
 #include <array>
@@ -31,6 +33,8 @@ namespace layouts {
 namespace asignat {
 inline constexpr std::u16string_view kFileName = u"druv_asignat.txt";
 inline constexpr std::u16string_view kRecordName = u"DRUV_ASIGNAT.TXT";
+inline constexpr std::u16string_view kMissing =
+    u"No existe archivo de asignaturas (DRUV_ASIGNAT.TXT)";
 inline constexpr Column kBase{u"COD", 2, 10};
 inline constexpr Column kCode{u"CODDRUV", 2, 20, 20};
 inline constexpr Column kName{u"NOMBRE", 22, 150, 80};
@@ -51,6 +55,7 @@ inline constexpr Column kTask{u"CODTAREA", 66, 3, 10};
 namespace prof {
 inline constexpr std::u16string_view kFileName = u"druv_prof.txt";
 inline constexpr std::u16string_view kRecordName = u"DRUV_PROF.TXT";
+inline constexpr std::u16string_view kMissing = u"No existe archivo de profesores (DRUV_PROF.TXT)";
 inline constexpr Column kCode{u"ABREV", 2, 4, 10};
 inline constexpr Column kName{u"NOMBRE", 6, 90, 80};
 inline constexpr Column kDepartment{u"DEPART", 96, 50, 40};
@@ -60,6 +65,7 @@ inline constexpr Column kDepartment{u"DEPART", 96, 50, 40};
 namespace aulas {
 inline constexpr std::u16string_view kFileName = u"druv_aulas.txt";
 inline constexpr std::u16string_view kRecordName = u"DRUV_AULAS.TXT";
+inline constexpr std::u16string_view kMissing = u"No existe archivo de aulas (DRUV_AULAS.TXT)";
 inline constexpr Column kCode{u"ABREV", 2, 10, 10};
 inline constexpr Column kName{u"NOMBRE", 12, 70};
 inline constexpr Column kNameSecondPart{u"NOMBRE", 82, 100};
@@ -70,6 +76,7 @@ inline constexpr Column kNameSecondPart{u"NOMBRE", 82, 100};
 namespace grupo {
 inline constexpr std::u16string_view kFileName = u"druv_grupo.txt";
 inline constexpr std::u16string_view kRecordName = u"DRUV_GRUPOS.TXT";
+inline constexpr std::u16string_view kMissing = u"No existe archivo de grupos (DRUV_GRUPO.TXT)";
 inline constexpr Column kCode{u"ABREV", 2, 10, 10};
 inline constexpr Column kLevel{u"NIVEL", 15, 3, 5};
 inline constexpr Column kCourse{u"CURSO", 21, 3, 3};
@@ -81,6 +88,8 @@ inline constexpr Column kShift{u"TURNO", 33, 3, 1};
 namespace asignatgrupo {
 inline constexpr std::u16string_view kFileName = u"druv_asignatgrupo.txt";
 inline constexpr std::u16string_view kRecordName = u"DRUV_ASIGNATGRUPO.TXT";
+inline constexpr std::u16string_view kMissing =
+    u"No existe archivo de grupos (DRUV_ASIGNATGRUPO.TXT)";
 inline constexpr Column kGroup{u"CGRUP", 2, 10, 10};
 inline constexpr Column kSubject{u"CASIGDRUV", 12, 20, 20};
 inline constexpr Column kSuffix{u"CODIDIDRUV", 32, 6, 6};
@@ -91,6 +100,8 @@ inline constexpr Column kSuffix{u"CODIDIDRUV", 32, 6, 6};
 namespace asignatcurso {
 inline constexpr std::u16string_view kFileName = u"druv_asignatcurso.txt";
 inline constexpr std::u16string_view kRecordName = u"DRUV_ASIGNATCURSO.TXT";
+inline constexpr std::u16string_view kMissing =
+    u"No existe archivo de grupos (DRUV_ASIGNATCURSO.TXT)";
 inline constexpr std::array<Column, 5> kMatch = {{
     {u"CASIGDRUV", 24, 20},
     {u"TURNO", 5, 3},
@@ -105,6 +116,7 @@ inline constexpr Column kHours{u"HORAS", 44, 6};
 namespace sesiones {
 inline constexpr std::u16string_view kFileName = u"druv_sesiones.txt";
 inline constexpr std::u16string_view kRecordName = u"DRUV_SESIONES.TXT";
+inline constexpr std::u16string_view kMissing = u"No existe archivo de grupos (DRUV_SESIONES.TXT)";
 inline constexpr Column kCode{u"CODDIHO", 5, 4, 10};
 inline constexpr Column kDay{u"DIA", 9, 1};
 inline constexpr Column kStart{u"HORADESDE", 10, 4};
