@@ -1,6 +1,7 @@
 // Step 4: groups into GRUPOST, one row per data record, with the group letter and a readable
 // description.
 #include "export/step_common.h"
+#include "base/text.h"
 #include "transfer/Clipper.h"
 #include "transfer/transfer_file.h"
 
@@ -14,10 +15,9 @@ namespace out = pelcarin::grupost;
 }  // namespace
 
 void TraspasaGrupos(ExportContext& ctx) {
-  const std::u16string path = InputPath(ctx, group::kFileName);
-  if (!MainInputPresent(ctx, path, group::kMissing)) return;
-  LineReader input(path);
-  Table table(ctx.table_folder, std::u16string(out::kName));
+  if (!MainInputPresent(ctx, group::kFileName, group::kMissing)) return;
+  LineReader input(InputPath(ctx, group::kFileName));
+  Table table(ctx.table_folder, std::u16string(out::kName), {}, ctx.dry);
   RebuildTable(table, ctx, out::kName, out::kFields);
   const Table::Field abrev = table.FieldNamed(out::kAbrev.name);
   const Table::Field turno = table.FieldNamed(out::kTurno.name);
@@ -29,12 +29,14 @@ void TraspasaGrupos(ExportContext& ctx) {
   const Table::Field descrip = table.FieldNamed(out::kDescrip.name);
 
   std::u16string line;
-  while (!input.AtEnd()) {
+  for (long long n = 1; !input.AtEnd(); ++n) {
     input.ReadLine(line);
+    WatchAt(ctx, group::kFileName, n);
     if (!IsDataRecord(line, group::kRecordName)) {
-      CountNonDataLine(ctx, out::kName, line);
+      CountNonDataLine(ctx, out::kName, group::kRecordName, line);
       continue;
     }
+    CheckReach(ctx, line, {group::kCode, group::kLevel, group::kCourse, group::kShift});
     const std::u16string code = Cut(line, group::kCode);
     // The shift goes whole into DESCRIP and as one character into TURNO.
     const std::u16string shift = Cut(line, group::kShift);
@@ -43,10 +45,10 @@ void TraspasaGrupos(ExportContext& ctx) {
     const std::u16string letter = code.empty() ? u"" : code.substr(code.size() - 1);
 
     table.Append();
-    table.SetText(abrev, code);
-    table.SetText(turno, shift);
-    table.SetText(nivel, level);
-    table.SetText(curso, course);
+    SetTextChecked(ctx, table, abrev, out::kAbrev, code);
+    SetTextChecked(ctx, table, nivel, out::kNivel, level);
+    SetTextChecked(ctx, table, curso, out::kCurso, course);
+    SetTextChecked(ctx, table, turno, out::kTurno, shift);
     table.SetText(grupo, letter);
     table.SetText(marco, u"0");
     table.SetText(unidad, code);
@@ -55,6 +57,16 @@ void TraspasaGrupos(ExportContext& ctx) {
                                u" " + course + u" " + letter);
     table.Post();
     CountRow(ctx.counters, out::kName);
+    if (ctx.watch) {
+      // Step 5 and the import find a group by its code as stored: the first row of a code.
+      const std::u16string stored = table.AsText(abrev);
+      if (const long long earlier = ctx.watch->FirstMet(u"grupo", stored)) {
+        ctx.watch->Report(FindingKind::kDuplicate,
+                          u"código de grupo " + Quote(stored) + u" repetido (línea " +
+                              IntToText(earlier) + u"): las asignaturas y el horario sólo usan "
+                                                   u"el primero");
+      }
+    }
   }
   table.Close();
   input.Close();

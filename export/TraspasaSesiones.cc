@@ -3,6 +3,7 @@
 #include <array>
 
 #include "export/step_common.h"
+#include "base/error.h"
 #include "transfer/Clipper.h"
 #include "transfer/code_list.h"
 #include "base/text.h"
@@ -42,26 +43,51 @@ std::u16string DayNumber(const std::u16string& day) {
   return day;
 }
 
+// The minutes from `start` to `end` (hh:mm, from the hhmm texts of the record). A time that does
+// not convert stops the run; a dry run hears of it, and of a session that ends before it starts.
+int SessionMinutes(const ExportContext& ctx, std::u16string_view start, std::u16string_view end,
+                   std::u16string_view start_hhmm, std::u16string_view end_hhmm) {
+  int minutes = 0;
+  try {
+    minutes = MinutesBetween(start, end);
+  } catch (const Error& e) {
+    if (!ctx.watch) throw;
+    ctx.watch->Report(FindingKind::kStops, u"las horas " + Quote(start_hhmm) + u"-" +
+                                               Quote(end_hhmm) + u" no se pueden convertir: " +
+                                               e.text() + u" (la exportación se detendría)");
+    return minutes;
+  }
+  if (minutes < 0 && ctx.watch) {
+    ctx.watch->Report(FindingKind::kEndBeforeStart,
+                      u"la sesión termina (" + Quote(end_hhmm) + u") antes de empezar (" +
+                          Quote(start_hhmm) + u"): dura " + IntToText(minutes) + u" minutos");
+  }
+  return minutes;
+}
+
 // First pass: one row per data record; gathers the distinct start times.
 void AddSessions(const ExportContext& ctx, const std::vector<std::u16string>& lines,
                  CodeList& starts, Table& table, const Fields& f) {
-  for (const std::u16string& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::u16string& line = lines[i];
+    WatchAt(ctx, session::kFileName, static_cast<long long>(i) + 1);
     if (!IsDataRecord(line, session::kRecordName)) {
-      CountNonDataLine(ctx, out::kName, line);
+      CountNonDataLine(ctx, out::kName, session::kRecordName, line);
       continue;
     }
-    const std::u16string code = Cut(line, session::kCode);
+    CheckReach(ctx, line, {session::kCode, session::kDay, session::kStart, session::kEnd});
     const std::u16string day = DayNumber(Cut(line, session::kDay));
     const std::u16string start_hhmm = Cut(line, session::kStart);
+    const std::u16string end_hhmm = Cut(line, session::kEnd);
     const std::u16string start = ClockTime(start_hhmm);
     starts.Add(start);
-    const std::u16string end = ClockTime(Cut(line, session::kEnd));
-    const int minutes = MinutesBetween(start, end);
+    const std::u16string end = ClockTime(end_hhmm);
 
     table.Append();
+    SetTextChecked(ctx, table, f.cod_diho, out::kCodDiHo, Cut(line, session::kCode));
+    const int minutes = SessionMinutes(ctx, start, end, start_hhmm, end_hhmm);
     table.SetText(f.dia, day);
     table.SetText(f.hora, start_hhmm);
-    table.SetText(f.cod_diho, code);
     table.SetText(f.texto_hor, u"-" + start + u"-" + end);
     table.SetText(f.hora_desde, start);
     table.SetText(f.hora_hasta, end);
@@ -88,12 +114,11 @@ void NumberSlots(const CodeList& starts, Table& table, const Fields& f) {
 }  // namespace
 
 void TraspasaSesiones(ExportContext& ctx) {
-  const std::u16string path = InputPath(ctx, session::kFileName);
-  if (!MainInputPresent(ctx, path, session::kMissing)) return;
+  if (!MainInputPresent(ctx, session::kFileName, session::kMissing)) return;
   // Sorted: for hh:mm texts the collation order is the order of the times of day.
   CodeList starts(/*sorted=*/true);
-  const std::vector<std::u16string> lines = ReadWholeFile(path);
-  Table table(ctx.table_folder, std::u16string(out::kName));
+  const std::vector<std::u16string> lines = ReadWholeFile(InputPath(ctx, session::kFileName));
+  Table table(ctx.table_folder, std::u16string(out::kName), {}, ctx.dry);
   RebuildTable(table, ctx, out::kName, out::kFields);
   const Fields fields(table);
   AddSessions(ctx, lines, starts, table, fields);

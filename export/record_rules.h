@@ -1,6 +1,5 @@
-// How the export steps turn the fields of a data record into what they store. The check of a
-// folder's transfer files foresees the steps with these same definitions, so that a rule changed
-// here changes what both make of a line. The columns the rules cut are in transfer/record_layouts.h.
+// How the export steps turn the fields of a data record into what they store. The columns the
+// rules cut are in transfer/record_layouts.h.
 #pragma once
 
 #include <string>

@@ -5,7 +5,10 @@
 #include <map>
 
 #include "transfer/record_layouts.h"
-#include "report/validate_support.h"
+#include "export/export_run.h"
+#include "run/front_end.h"
+#include "tables/table.h"
+#include "base/error.h"
 #include "base/text.h"
 
 namespace tpd {
@@ -41,20 +44,62 @@ constexpr std::array<KindLabel, 9> kKindLabels = {{
     {FindingKind::kShortLine, u"líneas demasiado cortas"},
 }};
 
+// Where the steps are, and what they report there, as findings.
+class FindingsWatch : public ExportWatch {
+ public:
+  explicit FindingsWatch(Validation& v) : v_(v) {}
+
+  void At(std::u16string_view file, long long line) override {
+    file_ = file;
+    line_ = line;
+  }
+  void Report(FindingKind kind, std::u16string text) override {
+    if (kind == FindingKind::kStops) v_.stops = true;
+    v_.findings.push_back(Finding{file_, line_, kind, std::move(text)});
+  }
+  long long FirstMet(std::u16string_view what, std::u16string_view key) override {
+    const auto [it, added] =
+        first_.try_emplace({std::u16string(what), std::u16string(key)}, line_);
+    return added ? 0 : it->second;
+  }
+
+ private:
+  Validation& v_;
+  std::u16string file_;
+  long long line_ = 0;
+  std::map<std::pair<std::u16string, std::u16string>, long long> first_;
+};
+
+// The steps' messages reach the watch as findings; nothing is shown.
+class SilentFrontEnd : public FrontEnd {
+ public:
+  void ShowMessage(std::u16string_view) override {}
+  void SetBusy(bool) override {}
+};
+
 }  // namespace
 
 Validation ValidateTransferFiles(const std::u16string& dirTxt,
                                  const std::u16string& table_folder) {
   Validation v;
-  Findings out(v);
-  Known known;
-  known.table_folder = table_folder;
-  CheckSubjects(out, dirTxt, known);
-  CheckTeachers(out, dirTxt);
-  CheckRooms(out, dirTxt);
-  CheckGroups(out, dirTxt, known);
-  CheckAssignments(out, dirTxt, known);
-  CheckSessions(out, dirTxt);
+  FindingsWatch watch(v);
+  DryTables dry;
+  SilentFrontEnd ui;
+  int estado = 1;
+  ExportContext ctx{dirTxt, table_folder, estado, ui};
+  ctx.dry = &dry;
+  ctx.watch = &watch;
+  for (const ExportStep& step : kExportSteps) {
+    try {
+      RunStep(ctx, step);
+    } catch (const Error& e) {
+      // The export would stop here. The dry run goes on with the next step, whose files may
+      // need fixing too.
+      watch.Report(FindingKind::kStops,
+                   u"no se puede leer: " + e.text() + u" (la exportación se detendría)");
+    }
+  }
+  v.main_file_missing = estado == -1;
   std::stable_sort(v.findings.begin(), v.findings.end(), [](const Finding& a, const Finding& b) {
     const size_t fa = FilePosition(a.file), fb = FilePosition(b.file);
     return fa != fb ? fa < fb : a.line < b.line;

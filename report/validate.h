@@ -1,24 +1,15 @@
-// A dry run of the export over the transfer files of a folder: reads the eight files as the
-// export run reads them, writes nothing, and lists what would stop the run or lose data without
-// a word.
+// The export run dry over the transfer files of a folder: the same six steps, with the tables
+// they make kept in memory (a table the dry run does not make is read from the table folder, as
+// the real run would), writing nothing, and listing what would stop the run or lose data without
+// a word. The steps tell what they meet through their watch (export/export_watch.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace tpd {
+#include "export/export_watch.h"
 
-enum class FindingKind {
-  kStops,           // the export would stop here with an error
-  kMissingFile,     // an input file is missing (its step's message)
-  kPassedOver,      // a record that the export passes over
-  kCut,             // a value longer than its table field, cut to the field's width in bytes
-  kDuplicate,       // a code that repeats an earlier one
-  kNotFound,        // an assignment whose subject or group will not be found
-  kNoHours,         // an assignment that no hours record matches, or hours that nothing uses
-  kEndBeforeStart,  // a session that ends before it starts
-  kShortLine,       // a line too short to reach the fields the export takes from it
-};
+namespace tpd {
 
 struct Finding {
   std::u16string file;  // the file name as the export asks for it
@@ -34,8 +25,9 @@ struct Validation {
 };
 
 // `dirTxt` is the folder followed by the path separator, as the export run composes its paths;
-// `table_folder` is where the export would write, read only to see whether the tables that the
-// assignments step falls back on (ASIGNOMT, GRUPOST) are there when their files are missing.
+// `table_folder` is where the export would write, read only for a table whose step does not run
+// (its file is missing) and that a later step reads. Where the export would stop, the dry run
+// lists why and goes on with the next step.
 Validation ValidateTransferFiles(const std::u16string& dirTxt, const std::u16string& table_folder);
 
 // One line per finding ("archivo:línea: texto", or "archivo: texto" for a whole file), then the

@@ -27,17 +27,6 @@ std::u16string StripTableEnding(std::u16string_view name) {
   return std::u16string(name);
 }
 
-bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - u'a' + u'A');
-    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - u'a' + u'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // The index of the field `name` in `fields`: the exact name first, then one that differs only in
 // letter case.
 std::optional<std::size_t> FindField(const std::vector<FieldLayout>& fields,
@@ -45,8 +34,9 @@ std::optional<std::size_t> FindField(const std::vector<FieldLayout>& fields,
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].name == name) return i;
   }
+  const std::u16string upper = UpperAscii(name);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (SameNameIgnoringCase(fields[i].name, name)) return i;
+    if (UpperAscii(fields[i].name) == upper) return i;
   }
   return std::nullopt;
 }
@@ -229,11 +219,13 @@ void Table::Impl::Reset() {
   index_fields.clear();
 }
 
-Table::Table(std::u16string folder, std::u16string name, std::u16string component)
+Table::Table(std::u16string folder, std::u16string name, std::u16string component,
+             DryTables* dry)
     : impl_(std::make_unique<Impl>()) {
   impl_->folder = std::move(folder);
   impl_->base = StripTableEnding(name);
   impl_->component = std::move(component);
+  impl_->dry = dry;
 }
 
 Table::~Table() = default;  // an uncommitted temporary file goes with `temp`

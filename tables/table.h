@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +35,23 @@ struct FieldDef {
 enum class Share { kExclusive, kShared };
 enum class Access { kReadOnly, kReadWrite };
 
+// The tables of a dry run, which writes none: a handle given these creates its table here, in
+// memory, where it stays for the rest of the run once the handle closes it; opening a table reads
+// the one made here if there is one, else the table folder's. Nothing is checked or held on the
+// disk for a table made here.
+class DryTables {
+ public:
+  DryTables();
+  ~DryTables();
+  DryTables(const DryTables&) = delete;
+  DryTables& operator=(const DryTables&) = delete;
+
+ private:
+  friend class Table;
+  struct Made;
+  std::map<std::u16string, std::unique_ptr<Made>> made_;  // by upper-case table name
+};
+
 class Table {
  public:
   // A field of the open table, found once by its name and then used row after row.
@@ -46,8 +64,10 @@ class Table {
     std::uint64_t opening_ = 0;  // the opening of the handle it was found in
   };
 
-  // `name` with or without ".DBF" (any case). `component` is empty for a step's own handle.
-  Table(std::u16string folder, std::u16string name, std::u16string component = {});
+  // `name` with or without ".DBF" (any case). `component` is empty for a step's own handle. With
+  // `dry`, the handle works on the tables of a dry run.
+  Table(std::u16string folder, std::u16string name, std::u16string component = {},
+        DryTables* dry = nullptr);
   ~Table();
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
@@ -129,7 +149,7 @@ class Table {
 // for exclusive use; none is open at the start. Their field errors read "<component>: Field '%s'
 // not found".
 struct Components {
-  explicit Components(const std::u16string& table_folder);
+  explicit Components(const std::u16string& table_folder, DryTables* dry = nullptr);
   Table wwTableNomAsg;    // ASIGNOMT
   Table wwTableAulas;     // AULAT
   Table wwTableAlumnos;   // the pupils table: never opened

@@ -31,6 +31,15 @@ std::u16string Cause(int code) {
 
 }  // namespace
 
+DryTables::DryTables() = default;
+DryTables::~DryTables() = default;
+
+DryTables::Made* Table::Impl::MadeByDryRun() const {
+  if (dry == nullptr) return nullptr;
+  const auto it = dry->made_.find(UpperAscii(base));
+  return it == dry->made_.end() ? nullptr : it->second.get();
+}
+
 // Reads the header from the file's first bytes and then exactly the records it accounts for, so
 // that a header claiming more rows than the file holds is refused before any memory is taken for
 // them.
@@ -139,6 +148,11 @@ void Table::Create(std::span<const FieldDef> fields) {
   if (t.open) t.Fail(u"Cannot create the table while this handle has it open.\nTable: %s");
   t.temp.Abandon();
   t.created = false;
+  if (t.dry) {
+    t.created_layout = NewLayout(fields, AnsiCodePage(), t.Path());
+    t.created = true;
+    return;
+  }
   if (!FolderExists(t.folder)) FailFolder(t.folder);
   Layout layout = NewLayout(fields, AnsiCodePage(), t.Path());
   // Swept here, not only when the replacement begins, so that a table another program holds
@@ -159,6 +173,11 @@ void Table::Open(Share share, Access access) {
   if (t.created) {
     t.Reset();
     t.layout = t.created_layout;
+  } else if (const DryTables::Made* made = t.MadeByDryRun()) {
+    t.layout = made->layout;
+    t.records = made->records;
+    t.record_total = made->record_total;
+    t.live = made->live;
   } else {
     t.LoadFromDisk(share, access);
   }
@@ -171,11 +190,17 @@ void Table::Close() {
   if (!t.open && !t.created) return;
   t.state = State::kBrowse;  // a row not posted is dropped
   try {
-    if (t.created) {
-      if (!t.open) {
-        t.layout = t.created_layout;
-        t.StartWith();
+    if (t.created && !t.open) {
+      t.layout = t.created_layout;
+      t.StartWith();
+    }
+    if (t.dry) {
+      // Made by the dry run: kept for the rest of it, in memory. Nothing else is written.
+      if (t.created) {
+        t.dry->made_[UpperAscii(t.base)].reset(new DryTables::Made{
+            std::move(t.layout), std::move(t.records), t.record_total, std::move(t.live)});
       }
+    } else if (t.created) {
       t.WriteTable(t.temp);
       t.Commit(t.temp);
     } else if (t.dirty) {

@@ -18,11 +18,20 @@ namespace tpd {
 
 enum class State { kBrowse, kInsert, kEdit };
 
+// A table made by a dry run: what a loaded table holds.
+struct DryTables::Made {
+  Layout layout;
+  std::string records;
+  std::size_t record_total = 0;
+  std::vector<std::uint32_t> live;
+};
+
 struct Table::Impl {
   // Which table: fixed for the handle's life.
   std::u16string folder;
   std::u16string base;  // the table's name without ".DBF"
   std::u16string component;
+  DryTables* dry = nullptr;  // a dry run's tables, or none
 
   // The table in memory while open.
   bool open = false;
@@ -81,6 +90,7 @@ struct Table::Impl {
 
   // table_file.cc
   void LoadFromDisk(Share share, Access access);
+  DryTables::Made* MadeByDryRun() const;
   FileStatus ReadExactly(std::uint64_t offset, std::string& out);
   void WriteTable(FileReplacement& out);
   void Commit(FileReplacement& out);

@@ -1,12 +1,9 @@
-// The per-record rules that the export steps and the check of a folder's transfer files share,
-// and the widths that check assumes for the table fields the steps fill.
-#include <algorithm>
+// The per-record rules of the export steps.
 #include <string>
 #include <vector>
 
 #include "transfer/record_layouts.h"
 #include "export/record_rules.h"
-#include "tables/pelcarin_tables.h"
 #include "tests/export/export_fixture.h"
 #include "platform/file_system.h"
 
@@ -108,43 +105,6 @@ TEST(ComposedValues, LongCodeActivityCodeRoomNameAndLevel) {
   EXPECT_EQ(S(GroupLevel(Rec("1", {{2, "1ESOA"}, {15, "ESO"}, {21, "1"}}))), "ESO");
   EXPECT_EQ(S(GroupLevel(Rec("1", {{2, "1ESOA"}, {21, "1"}}))), "NIV");
   EXPECT_EQ(S(GroupLevel(u"11ESOA")), "NIV");  // the line ends before the level
-}
-
-// The check of a folder measures what the steps store against these widths: a table field made
-// wider or narrower in a step's field list without its layout would make the two disagree.
-class StoredWidths : public ExportTest {};
-
-TEST_F(StoredWidths, AreTheWidthsOfTheFieldsTheExportCreates) {
-  ctx_.dirTxt =
-      (SourceDir() / "examples" / "escuela").u16string() + std::u16string(PathSeparator());
-  ExportSteps(ctx());
-  namespace l = layouts;
-  const struct {
-    const char* table;
-    std::vector<Column> columns;
-  } cases[] = {
-      {"ASIGNOMT",
-       {l::asignat::kCode, l::asignat::kName, l::asignat::kSuffix, l::actividades::kLongCode,
-        l::actividades::kName, l::actividades::kTask, {u"CODLARGO", 0, 0, pelcarin::asignomt::kCodLargo.width}}},
-      {"PROFT", {l::prof::kCode, l::prof::kName, l::prof::kDepartment}},
-      {"AULAT", {l::aulas::kCode, {u"NOMBRE", 0, 0, pelcarin::aulat::kNombre.width}}},
-      {"GRUPOST", {l::grupo::kCode, l::grupo::kLevel, l::grupo::kCourse, l::grupo::kShift}},
-      {"ASIGT",
-       {l::asignatgrupo::kGroup, l::asignatgrupo::kSubject, l::asignatgrupo::kSuffix}},
-      {"DIASHORAST", {l::sesiones::kCode}},
-  };
-  for (const auto& c : cases) {
-    Table table(table_folder_, U(c.table));
-    table.Open(Share::kShared, Access::kReadOnly);
-    for (const Column& column : c.columns) {
-      const std::vector<FieldDef>& fields = table.Fields();
-      const auto field = std::find_if(fields.begin(), fields.end(),
-                                      [&](const FieldDef& f) { return f.name == column.name; });
-      ASSERT_NE(field, fields.end()) << c.table << " " << S(column.name);
-      EXPECT_EQ(field->width, column.stored) << c.table << " " << S(column.name);
-    }
-    table.Close();
-  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The check of a folder's transfer files, on the sample school with faults planted in copies of
 // its files. Every case also runs the real export over the same files: the check must foresee
 // whether the export stops, misses a file or completes.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -81,9 +82,9 @@ const Case kCases[] = {
     {"hours file missing", [](School& s) { s.Remove("druv_asignatcurso.txt"); }, 0,
      {"druv_asignatcurso.txt", 0, K::kMissingFile}, "DRUV_ASIGNATCURSO.TXT"},
     {"subjects file missing and no ASIGNOMT left", [](School& s) { s.Remove("druv_asignat.txt"); },
-     2, {"druv_asignatgrupo.txt", 0, K::kStops}, "no hay tabla ASIGNOMT"},
+     2, {"druv_asignatgrupo.txt", 0, K::kStops}, "ASIGNOMT.DBF (la exportación se detendría)"},
     {"groups file missing and no GRUPOST left", [](School& s) { s.Remove("druv_grupo.txt"); }, 2,
-     {"druv_asignatgrupo.txt", 0, K::kStops}, "no hay tabla GRUPOST"},
+     {"druv_asignatgrupo.txt", 0, K::kStops}, "GRUPOST.DBF (la exportación se detendría)"},
     {"teacher name wider than its field",
      [](School& s) { s.Patch("druv_prof.txt", 2, 6, k85); }, 0,
      {"druv_prof.txt", 2, K::kCut}, "ocupa 85 bytes y se corta a 80"},
@@ -146,6 +147,24 @@ INSTANTIATE_TEST_SUITE_P(PlantedFaults, ValidateCase, ::testing::ValuesIn(kCases
                            }
                            return name;
                          });
+
+// Without the groups file the export falls back on the GRUPOST an earlier export left, and so does
+// the dry run: its look-ups are those of the real run.
+TEST(ValidateFolder, ReadsTheTablesOfAnEarlierExportWhereAFileIsMissing) {
+  School school;
+  int estado = 0;
+  ASSERT_FALSE(school.Export(estado));
+  school.Remove("druv_grupo.txt");
+  const Validation v = ValidateTransferFiles(school.dirTxt(), school.table_folder());
+  EXPECT_EQ(ValidationExitStatus(v), 1);
+  const std::vector<Where> places = Places(v);
+  EXPECT_NE(std::find(places.begin(), places.end(),
+                      Where{"druv_asignatgrupo.txt", 213, K::kNotFound}),
+            places.end());  // group 3ESOZ is not in the old GRUPOST either
+  EXPECT_NE(std::find(places.begin(), places.end(),
+                      Where{"druv_asignatcurso.txt", 76, K::kDuplicate}),
+            places.end());  // the hours are matched against the old groups' data
+}
 
 TEST(ValidateFolder, WritesNothing) {
   School school;

@@ -515,6 +515,36 @@ TEST_F(TableTest, FieldsOfACreatedTable) {
   EXPECT_EQ(t.Fields()[5].kind, FieldKind::kNumber);
 }
 
+// A dry run's tables stay in memory: a later handle of the run reads the one made there, a table
+// not made there comes from the folder, and nothing reaches the disk.
+TEST_F(TableTest, DryRunKeepsItsTablesInMemory) {
+  MakeTextTable(folder(), u"GRUPOST", {Text(u"ABREV", 10)}, {{u"OLD"}});
+  const std::string old_groups = ReadBytes(dir_.path() / "GRUPOST.DBF");
+  DryTables dry;
+  {
+    Table made(folder(), u"ASIGNOMT.DBF", {}, &dry);
+    made.Create(kAsigFields);
+    made.Open(Share::kShared, Access::kReadWrite);
+    made.Append();
+    SetText(made, u"COD", u"MAT");
+    made.Post();
+    made.Close();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ASIGNOMT.DBF"));
+  Components c(folder(), &dry);
+  c.wwTableNomAsg.Open(Share::kExclusive, Access::kReadOnly);
+  EXPECT_EQ(c.wwTableNomAsg.RowCount(), 1);
+  EXPECT_TRUE(Locate(c.wwTableNomAsg, u"COD", {u"MAT"}));
+  c.wwTableGrupos.Open(Share::kExclusive, Access::kReadOnly);
+  EXPECT_EQ(AsText(c.wwTableGrupos, u"ABREV"), u"OLD");
+  c.wwTableNomAsg.Close();
+  c.wwTableGrupos.Close();
+  EXPECT_EQ(ReadBytes(dir_.path() / "GRUPOST.DBF"), old_groups);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 TEST(TableComponents, SevenNamedHandlesNoneOpen) {
   Components c(u"/PTEMP");
   const Table* all[] = {&c.wwTableNomAsg, &c.wwTableAulas,    &c.wwTableAlumnos, &c.wwTableGrupos,
