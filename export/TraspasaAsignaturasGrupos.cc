@@ -153,7 +153,8 @@ void AddHours(const ExportContext& ctx, const std::u16string& path, Table& asigt
     key.clear();
     for (const Column& column : match) AppendKeyPart(key, CutView(line, column));
     // The first record of a key stays.
-    const auto [it, added] = first.try_emplace(key, HoursRecord{Cut(line, weekly_hours::kHours), n});
+    const auto [it, added] =
+        first.try_emplace(key, HoursRecord{Cut(line, weekly_hours::kHours), n});
     if (!added && ctx.watch) {
       ctx.watch->Report(FindingKind::kDuplicate, u"repite el registro de horas de la línea " +
                                                      IntToText(it->second.line) + u": no se usa");

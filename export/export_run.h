@@ -24,7 +24,7 @@ struct ExportContext {
   ExportWatch* watch = nullptr;
 };
 
-// The six steps, in the order the run calls them; one source each.
+// The six steps, one source each.
 void TraspasaAsignaturas(ExportContext& ctx);
 void TraspasaProfesores(ExportContext& ctx);
 void TraspasaAulas(ExportContext& ctx);
