@@ -95,6 +95,8 @@ BAD_USAGE = [
     (['--sin-opcion'],
      'Opción desconocida: «--sin-opcion». Antes de la orden sólo se admiten --help y --version.',
      HELP),
+    (['-hx'], 'Opción desconocida: «-hx». Antes de la orden sólo se admiten --help y --version.',
+     HELP),
     (['--carpeta', 'C:\\Druv', 'exportar'],
      'La opción --carpeta va detrás de la orden, por ejemplo: tpdconsola exportar --carpeta DIR.',
      HELP),
@@ -110,6 +112,8 @@ BAD_USAGE = [
      'La opción --filas va detrás de la orden, por ejemplo: tpdconsola tabla --filas N.', HELP),
     (['nada', 'validar'],
      'Sobra el argumento «nada»: se da una sola orden cada vez, con sus opciones detrás.', HELP),
+    (['--version=2'], 'La opción --version no lleva valor (se ha escrito «2»).', HELP),
+    (['--help='], 'La opción --help no lleva valor (se ha escrito «»).', HELP),
     # The command's options.
     (['exportar', '--sin-opcion'],
      'La orden exportar no tiene la opción «--sin-opcion»; las suyas son --carpeta, --ptemp y '
@@ -132,6 +136,17 @@ BAD_USAGE = [
      HELP_OF('exportar')),
     (['tabla', 'ASIGT', '--filas'], 'Falta el valor de la opción --filas (--filas N).',
      HELP_OF('tabla')),
+    # An option that takes a value, followed by another option, has no value.
+    (['exportar', '--carpeta', '--resumen'],
+     'Falta el valor de la opción --carpeta (--carpeta DIR).', HELP_OF('exportar')),
+    (['validar', '--ptemp', '--carpeta', 'C:\\Druv'],
+     'Falta el valor de la opción --ptemp (--ptemp DIR).', HELP_OF('validar')),
+    (['importar', '--carpeta', '-x'], 'Falta el valor de la opción --carpeta (--carpeta DIR).',
+     HELP_OF('importar')),
+    (['importar', '--carpeta', '--'], 'Falta el valor de la opción --carpeta (--carpeta DIR).',
+     HELP_OF('importar')),
+    (['tabla', 'ASIGT', '--filas', '--ptemp', 'P'],
+     'Falta el valor de la opción --filas (--filas N).', HELP_OF('tabla')),
     (['exportar', '--carpeta', 'a', '--carpeta', 'b'],
      'La opción --carpeta se ha dado más de una vez.', HELP_OF('exportar')),
     (['exportar', '--carpeta', 'a', '--carpeta'],
@@ -144,14 +159,21 @@ BAD_USAGE = [
      HELP_OF('tabla')),
     (['tabla', 'ASIGT', '--filas=2147483648'],
      'El valor «2147483648» no vale para la opción --filas.', HELP_OF('tabla')),
+    (['tabla', 'ASIGT', '--filas', '0x10'], 'El valor «0x10» no vale para la opción --filas.',
+     HELP_OF('tabla')),
     (['tabla', 'ASIGT', '--filas', ''], 'El valor «» no vale para la opción --filas.',
      HELP_OF('tabla')),
     (['exportar', '--resumen=si'], 'La opción --resumen no lleva valor (se ha escrito «si»).',
      HELP_OF('exportar')),
+    (['importar', '--resumen=true'], 'La opción --resumen no lleva valor (se ha escrito «true»).',
+     HELP_OF('importar')),
     # Words beyond what the command takes.
     (['exportar', 'sobra'], 'Sobra el argumento «sobra»: la orden exportar no lleva argumentos.',
      HELP_OF('exportar')),
     (['exportar', 'niño'], 'Sobra el argumento «niño»: la orden exportar no lleva argumentos.',
+     HELP_OF('exportar')),
+    (['exportar', '--', '--carpeta'],
+     'Sobra el argumento «--carpeta»: la orden exportar no lleva argumentos.',
      HELP_OF('exportar')),
     (['exportar', 'importar'], 'Sobra el argumento «importar»: se da una sola orden cada vez.',
      HELP_OF('exportar')),
@@ -307,6 +329,7 @@ class Forms(unittest.TestCase):
                     (['PROFT', '--ptemp', w.ptemp, '--filas', '-1'], 36),
                     (['PROFT', '--ptemp', w.ptemp, '--filas', '0'], 0),
                     (['PROFT', '--ptemp', w.ptemp, '--filas', '+4'], 4),
+                    (['PROFT', '--ptemp', w.ptemp, '--filas', '010'], 10),  # decimal, not octal
                     (['--ptemp', w.ptemp, '--', 'PROFT'], 10)]:
                 with self.subTest(args=args):
                     rc, out, err = run('tabla', *args)
