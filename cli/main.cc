@@ -14,12 +14,10 @@
 #include "cli/console.h"
 #include "cli/show_table.h"
 #include "cli/usage.h"
-#include "export/export_run.h"
 #include "platform/file_system.h"
 #include "report/run_summary.h"
 #include "report/validate.h"
 #include "run/run_counters.h"
-#include "timetable/import_run.h"
 
 namespace tpd {
 namespace {
@@ -57,19 +55,11 @@ int Run(RunKind kind, const Invocation& given) {
   ConsoleFrontEnd ui;
   RunCounters counters;
   const bool resumen = given.Has(u"--resumen");
-  RunCounters* const sink = resumen ? &counters : nullptr;
   int estado = 0;
   const std::u16string folder = FolderInUse(given.Value(u"--carpeta"));
-  const std::u16string tables = TablesFor(folder, given);
-  RunOutcome outcome = RunButton(kind, folder, /*parameter_mode=*/true, estado, ui,
-                                 [&](const std::u16string& dirTxt) {
-                                   if (kind == RunKind::kExport) {
-                                     ExportContext ctx{dirTxt, tables, estado, ui, sink};
-                                     ExportSteps(ctx);
-                                   } else {
-                                     ImportTimetable(ImportContext{dirTxt, tables, LocalNow, sink});
-                                   }
-                                 });
+  const RunOutcome outcome = ClickRunButton(kind, folder, TablesFor(folder, given),
+                                            /*parameter_mode=*/true, estado, ui,
+                                            resumen ? &counters : nullptr);
   if (outcome == RunOutcome::kFolderMissing) return kNotDone;
   if (resumen) {
     for (const std::u16string& line : SummaryLines(counters)) WriteOut(line);
