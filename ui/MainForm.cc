@@ -152,9 +152,6 @@ INT_PTR TMForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       Center();
       return FALSE;  // the focus is set once the dialog is shown and active
     }
-    case WM_SHOWWINDOW:
-      if (wp) FormShow();
-      return FALSE;
     case WM_COMMAND: {
       const int id = LOWORD(wp);
       const int code = HIWORD(wp);
@@ -237,8 +234,6 @@ void TMForm::FormCreate() {
   if (panels_ == PanelChoice::kImportOnly) ShowWindow(Control(kDraw3D2), SW_HIDE);
   if (panels_ == PanelChoice::kExportOnly) ShowWindow(Control(kDraw3D3), SW_HIDE);
 }
-
-void TMForm::FormShow() {}
 
 void TMForm::FormClose() {
   if (!status_.ParameterMode()) return;

@@ -39,7 +39,6 @@ class TMForm {
 
   // Event handlers.
   void FormCreate();
-  void FormShow();
   void FormClose();
   void RunClick(RunKind kind);
   void BCloseClick();
