@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "base/error.h"
+#include "base/text.h"
 
 namespace tpd {
 
