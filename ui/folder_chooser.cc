@@ -5,6 +5,7 @@
 
 #include "app/path_label.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "platform/file_system.h"
 #include "ui/dpi.h"
 #include "ui/form_layout.h"
@@ -28,14 +29,12 @@ std::wstring WorkingFolder() {
   return dir;
 }
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 // The sub-folders of `folder` that a user sees (hidden and system folders left out), sorted
 // without regard to letter case.
 std::vector<std::wstring> SubFolders(const std::wstring& folder) {
   std::vector<std::wstring> names;
   std::wstring pattern = folder;
-  if (!pattern.empty() && !IsSeparator(pattern.back())) pattern += L'\\';
+  if (!pattern.empty() && !IsPathSeparator(pattern.back())) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
@@ -126,12 +125,12 @@ void FolderChooser::FillList() {
   int depth = 0;
   size_t start = drive_length;
   while (start < folder_.size()) {
-    while (start < folder_.size() && IsSeparator(folder_[start])) ++start;
+    while (start < folder_.size() && IsPathSeparator(folder_[start])) ++start;
     size_t end = start;
-    while (end < folder_.size() && !IsSeparator(folder_[end])) ++end;
+    while (end < folder_.size() && !IsPathSeparator(folder_[end])) ++end;
     if (end > start) {
       const std::wstring name = folder_.substr(start, end - start);
-      if (!IsSeparator(path.back())) path += L'\\';
+      if (!IsPathSeparator(path.back())) path += L'\\';
       path += name;
       entries_.push_back({name, path, ++depth, true});
     }
@@ -140,7 +139,7 @@ void FolderChooser::FillList() {
   const size_t in_use = entries_.size() - 1;
   for (const std::wstring& name : SubFolders(folder_)) {
     std::wstring sub = path;
-    if (!IsSeparator(sub.back())) sub += L'\\';
+    if (!IsPathSeparator(sub.back())) sub += L'\\';
     entries_.push_back({name, sub + name, depth + 1, false});
   }
 
