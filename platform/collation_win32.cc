@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/collation.h"
+#include "platform/wide_text.h"
 
 namespace tpd {
 
@@ -40,7 +41,7 @@ class WindowsCollator final : public Collator {
 
  private:
   static const wchar_t* Text(std::u16string_view text) {
-    return text.empty() ? L"" : reinterpret_cast<const wchar_t*>(text.data());
+    return text.empty() ? L"" : AsWide(text.data());
   }
   const wchar_t* Locale() const {
     return user_default_ ? LOCALE_NAME_USER_DEFAULT : locale_.c_str();

@@ -2,12 +2,23 @@
 // file services never need it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/replace_file.h"
 
 namespace tpd {
+
+// The headers keep an open file as a std::intptr_t, so that they need no system header: a HANDLE
+// (a pointer) on Windows, a file descriptor on POSIX. These give it back as the system's calls take
+// it.
+#ifdef _WIN32
+inline void* ToHandle(std::intptr_t handle) { return reinterpret_cast<void*>(handle); }
+inline std::intptr_t FromHandle(void* handle) { return reinterpret_cast<std::intptr_t>(handle); }
+#else
+inline int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+#endif
 
 #ifdef _WIN32
 // A failed call's status: the system's error (a general failure for 0), in use for a sharing or

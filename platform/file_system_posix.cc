@@ -223,7 +223,7 @@ InputFile::~InputFile() { Close(); }
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   if (handle_ < 0) return 0;
   for (;;) {
-    ssize_t count = read(static_cast<int>(handle_), buffer, size);
+    ssize_t count = read(Fd(handle_), buffer, size);
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) {
       error_ = errno;
@@ -233,7 +233,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 }
 
 void InputFile::Close() {
-  if (handle_ >= 0) close(static_cast<int>(handle_));
+  if (handle_ >= 0) close(Fd(handle_));
   handle_ = -1;
 }
 

@@ -21,8 +21,6 @@ namespace {
 // Names already taken (by leftovers of earlier runs of the same process number) are passed over.
 constexpr int kTempAttempts = 1000;
 
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
-
 // The target and what it is: a link is followed to the file it names, so that the link stays.
 std::string RealTarget(const std::u16string& target) {
   std::string native = NativePath(ResolvePath(target));

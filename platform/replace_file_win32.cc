@@ -20,8 +20,6 @@ constexpr int kTempAttempts = 1000;
 // WriteFile counts in a DWORD: larger writes go in pieces of this size.
 constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
 
-HANDLE H(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
 // Whether another program has `path` open without letting it be renamed over.
 bool HeldByOther(const std::wstring& path) {
   const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -63,7 +61,7 @@ FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space
       if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
       return FailedWith(code);
     }
-    handle_ = reinterpret_cast<std::intptr_t>(h);
+    handle_ = FromHandle(h);
     target_ = target;
     temp_ = temp;
     space_ = space;
@@ -78,7 +76,8 @@ FileStatus FileReplacement::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t piece = bytes.size() < kLargestWrite ? bytes.size() : kLargestWrite;
     DWORD count = 0;
-    if (!WriteFile(H(handle_), bytes.data(), static_cast<DWORD>(piece), &count, nullptr)) {
+    if (!WriteFile(ToHandle(handle_), bytes.data(), static_cast<DWORD>(piece), &count,
+                   nullptr)) {
       return FailedWith(GetLastError());
     }
     if (count == 0) return FailedWith(ERROR_DISK_FULL);
@@ -89,7 +88,7 @@ FileStatus FileReplacement::Write(std::string_view bytes) {
 
 FileStatus FileReplacement::Commit() {
   if (!active()) return FailedWith(ERROR_INVALID_HANDLE);
-  if (!FlushFileBuffers(H(handle_))) {
+  if (!FlushFileBuffers(ToHandle(handle_))) {
     const FileStatus s = FailedWith(GetLastError());
     Abandon();
     return s;
@@ -104,7 +103,7 @@ FileStatus FileReplacement::Commit() {
   // A program that has the old file open without sharing its deletion (a reader, a virus
   // scanner, an indexer) makes the rename fail with "access denied" for as long as it holds it.
   FileStatus status = WhileHeld([&] {
-    if (SetFileInformationByHandle(H(handle_), FileRenameInfo, info,
+    if (SetFileInformationByHandle(ToHandle(handle_), FileRenameInfo, info,
                                    static_cast<DWORD>(buffer.size()))) {
       return FileStatus{};
     }
@@ -120,7 +119,7 @@ FileStatus FileReplacement::Commit() {
     Abandon();
     return status;
   }
-  CloseHandle(H(handle_));  // the new file is the target now: let go of it
+  CloseHandle(ToHandle(handle_));  // the new file is the target now: let go of it
   handle_ = kNone;
   temp_.clear();
   return {};
@@ -128,7 +127,7 @@ FileStatus FileReplacement::Commit() {
 
 void FileReplacement::Abandon() {
   if (!active()) return;
-  CloseHandle(H(handle_));
+  CloseHandle(ToHandle(handle_));
   handle_ = kNone;
   DeleteFileW(Win32Path(temp_).c_str());
   temp_.clear();

@@ -11,6 +11,7 @@
 #include "timetable/import_run.h"
 #include "base/error.h"
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 #include "base/text.h"
 #include "ui/dpi.h"
 #include "ui/form_layout.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int kDriveListHeight = 160;
 // A label this high holds one line of the dialog font.
 constexpr int kOneLineLabelHeight = 13;
-
-std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
 
 // The dialog itself: a template with no controls (they are made from the layout table), of our
 // own window class so that it is found by its name.
@@ -233,7 +232,7 @@ INT_PTR TMForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 void TMForm::FormCreate() {
   status_.estado = 0;
-  const StartUp start = ReadParameters(SplitCommandLine(U16(GetCommandLineW())));
+  const StartUp start = ReadParameters(SplitCommandLine(FromWide(GetCommandLineW())));
   status_.numParam = start.numParam;
   panels_ = start.panels;
   // The panel of the run not asked for is hidden; Layout moves the other to the top.
@@ -246,7 +245,7 @@ void TMForm::FormShow() {}
 void TMForm::FormClose() {
   if (!status_.ParameterMode()) return;
   try {
-    WriteStatusFile(StatusFilePath(U16(ProgramPath())), status_.estado);
+    WriteStatusFile(StatusFilePath(FromWide(ProgramPath())), status_.estado);
   } catch (const Error& e) {
     // The timetabler waits for the program to end: it closes even so.
     front_end_.ShowError(e.text());
@@ -254,7 +253,7 @@ void TMForm::FormClose() {
 }
 
 void TMForm::BExportarClick() {
-  const std::u16string folder = U16(chooser_.FolderInUse());
+  const std::u16string folder = FromWide(chooser_.FolderInUse());
   dirTxt_ = folder + std::u16string(PathSeparator());
   const std::u16string tables = TableFolderFor(folder);
   const RunOutcome outcome =
@@ -268,7 +267,7 @@ void TMForm::BExportarClick() {
 }
 
 void TMForm::BImportarClick() {
-  const std::u16string folder = U16(chooser_.FolderInUse());
+  const std::u16string folder = FromWide(chooser_.FolderInUse());
   dirTxt_ = folder + std::u16string(PathSeparator());
   const std::u16string tables = TableFolderFor(folder);
   const RunOutcome outcome =

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 #include "ui/dpi.h"
 #include "ui/form_layout.h"
 #include "ui/glyphs.h"
@@ -17,9 +18,6 @@ namespace {
 constexpr int kIndent = 8;       // per level of the folder tree, 96-DPI pixels
 constexpr int kRowHeight = 16;   // the folder icons' height
 constexpr int kIconGap = 4;      // between icon and name
-
-std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
-std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
 std::wstring WorkingFolder() {
   DWORD n = GetCurrentDirectoryW(0, nullptr);
@@ -87,7 +85,7 @@ void FolderChooser::Open(const std::wstring& path) {
   if (!SetCurrentDirectoryW(path.c_str())) {
     const DWORD error = GetLastError();
     throw Error(Subst(u"Cannot open the folder \"%s\". %s",
-                      {U16(path), SystemErrorText(static_cast<int>(error))}));
+                      {FromWide(path), SystemErrorText(static_cast<int>(error))}));
   }
   ShowWorkingFolder();
 }
@@ -118,7 +116,7 @@ void FolderChooser::ChooseDrive() {
 
 void FolderChooser::FillList() {
   entries_.clear();
-  const std::u16string folder16 = U16(folder_);
+  const std::u16string folder16 = FromWide(folder_);
   const size_t drive_length = DriveLength(folder16);
   std::wstring path = folder_.substr(0, drive_length) + L'\\';
   entries_.push_back({path, path, 0, true});
@@ -177,13 +175,13 @@ void FolderChooser::UpdateLabel() {
   HGDIOBJ old = SelectObject(dc, label_font_);
   auto measure = [dc](std::u16string_view text) {
     SIZE size{};
-    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+    GetTextExtentPoint32W(dc, AsWide(text.data()),
                           static_cast<int>(text.size()), &size);
     return static_cast<int>(size.cx);
   };
   const std::wstring shown =
-      W(ShortenFolderLabel(U16(folder_), Scale(kFolderLabelMaxWidth, dpi_), measure));
-  const int width = measure(U16(shown));
+      ToWide(ShortenFolderLabel(FromWide(folder_), Scale(kFolderLabelMaxWidth, dpi_), measure));
+  const int width = measure(FromWide(shown));
   SelectObject(dc, old);
   ReleaseDC(label_, dc);
   SetWindowTextW(label_, shown.c_str());
