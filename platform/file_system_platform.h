@@ -43,4 +43,18 @@ std::string NativePath(const std::u16string& path);
 // second in all; returns what the last call gave.
 FileStatus WhileHeld(const std::function<FileStatus()>& attempt);
 
+// The steps of a file replacement that differ between the systems; replace_file.cc holds the rest.
+// Whether `target` may be replaced, and its path as the system names it (a link followed).
+FileStatus ReplaceableTarget(const std::u16string& target, std::u16string& named);
+// Creates the temporary file `temp` of a replacement of `target` and holds it in `handle` (left
+// alone on failure); NameTaken of the status when `temp` is not ours to use.
+FileStatus CreateTemporary(const std::u16string& temp, const std::u16string& target,
+                           std::intptr_t& handle);
+bool NameTaken(const FileStatus& status);
+// The process's number, which tells the temporary files of runs apart.
+long ProcessNumber();
+// Removes the temporary file at `path` that an earlier replacement left, unless a live run holds
+// it. Failures are ignored.
+void RemoveLeftover(const std::u16string& path);
+
 }  // namespace tpd

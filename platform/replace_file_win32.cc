@@ -15,8 +15,6 @@
 namespace tpd {
 namespace {
 
-// Names already taken (by leftovers of earlier runs of the same process number) are passed over.
-constexpr int kTempAttempts = 1000;
 // WriteFile counts in a DWORD: larger writes go in pieces of this size.
 constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
 
@@ -35,8 +33,7 @@ bool HeldByOther(const std::wstring& path) {
 
 }  // namespace
 
-FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space) {
-  Abandon();
+FileStatus ReplaceableTarget(const std::u16string& target, std::u16string& named) {
   const std::wstring native = Win32Path(target);
   if (native.empty()) return FailedWith(ERROR_INVALID_NAME);
   const DWORD attributes = GetFileAttributesW(native.c_str());
@@ -45,30 +42,25 @@ FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space
     // A folder, or a file marked read-only, is not to be replaced.
     return FailedWith(ERROR_ACCESS_DENIED);
   }
-
-  RemoveLeftovers(target);
-  const std::u16string folder = FolderOf(target);
-  const std::u16string name = target.substr(folder.size());
-  static int next = 0;  // one process, one thread: names go on from the last one tried
-  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    const std::u16string temp =
-        folder + TemporaryName(name, static_cast<long>(GetCurrentProcessId()), next++);
-    // Share mode 0: nobody else opens it; DELETE: the right to rename it over the target.
-    HANDLE h = CreateFileW(Win32Path(temp).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      const DWORD code = GetLastError();
-      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
-      return FailedWith(code);
-    }
-    handle_ = FromHandle(h);
-    target_ = target;
-    temp_ = temp;
-    space_ = space;
-    return {};
-  }
-  return FailedWith(ERROR_FILE_EXISTS);
+  named = target;
+  return {};
 }
+
+FileStatus CreateTemporary(const std::u16string& temp, const std::u16string& /*target*/,
+                           std::intptr_t& handle) {
+  // Share mode 0: nobody else opens it; DELETE: the right to rename it over the target.
+  HANDLE h = CreateFileW(Win32Path(temp).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return FailedWith(GetLastError());
+  handle = FromHandle(h);
+  return {};
+}
+
+bool NameTaken(const FileStatus& status) {
+  return status.code == ERROR_FILE_EXISTS || status.code == ERROR_ALREADY_EXISTS;
+}
+
+long ProcessNumber() { return static_cast<long>(GetCurrentProcessId()); }
 
 FileStatus FileReplacement::Write(std::string_view bytes) {
   if (!active()) return FailedWith(ERROR_INVALID_HANDLE);
@@ -145,13 +137,9 @@ FileStatus WaitUntilFree(const std::u16string& target) {
   });
 }
 
-void RemoveLeftovers(const std::u16string& target) {
-  const std::u16string folder = FolderOf(target);
-  const std::u16string name = target.substr(folder.size());
-  for (const std::u16string& entry : FolderEntries(folder.empty() ? u"." : folder)) {
-    // One that a live run is writing is open without sharing, and the delete fails.
-    if (IsTemporaryOf(entry, name)) DeleteFileW(Win32Path(folder + entry).c_str());
-  }
+void RemoveLeftover(const std::u16string& path) {
+  // One that a live run is writing is open without sharing, and the delete fails.
+  DeleteFileW(Win32Path(path).c_str());
 }
 
 }  // namespace tpd
