@@ -33,8 +33,5 @@ void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string
 // The code page's bytes of `text` in a field of `width` bytes at `out`: cut to the width, or padded
 // with blanks (what EncodeCodePage gives, resized with blanks).
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width);
-// Whether DecodeCodePage(code_page, bytes) == text, without making the decoded text where the
-// code page allows (look-ups compare a key with many stored fields).
-bool DecodesTo(int code_page, std::string_view bytes, std::u16string_view text);
 
 }  // namespace tpd

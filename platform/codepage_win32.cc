@@ -116,10 +116,4 @@ void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, s
   std::memset(out + n, ' ', width - n);
 }
 
-bool DecodesTo(int code_page, std::string_view bytes, std::u16string_view text) {
-  // A code page of several bytes a character may give fewer characters than bytes, never more.
-  if (text.size() > bytes.size()) return false;
-  return DecodeCodePage(code_page, bytes) == text;
-}
-
 }  // namespace tpd

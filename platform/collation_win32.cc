@@ -1,4 +1,4 @@
-// Collation on Windows: the user's locale through CompareStringEx, letter case ignored.
+// Collation on Windows: the user's locale's sort keys through LCMapStringEx, letter case ignored.
 #include <windows.h>
 
 #include "platform/collation.h"
@@ -15,12 +15,6 @@ class WindowsCollator final : public Collator {
   // An empty name is the invariant locale; LOCALE_NAME_USER_DEFAULT is a null pointer.
   explicit WindowsCollator(const wchar_t* locale) : user_default_(locale == nullptr) {
     if (locale != nullptr) locale_ = locale;
-  }
-
-  int Compare(std::u16string_view a, std::u16string_view b) const override {
-    int result = CompareStringEx(Locale(), kCompareFlags, Text(a), static_cast<int>(a.size()),
-                                 Text(b), static_cast<int>(b.size()), nullptr, nullptr, 0);
-    return result == 0 ? 0 : result - CSTR_EQUAL;
   }
 
   std::string SortKey(std::u16string_view text) const override {
