@@ -1,6 +1,5 @@
 #include "transfer/transfer_file.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -208,34 +207,16 @@ void ForEachLineOfText(std::u16string_view text, Each&& each) {
   if (start < text.size()) each(text.substr(start));
 }
 
-std::vector<std::u16string> SplitText(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  ForEachLineOfText(text, [&](std::u16string_view line) {
-    lines.emplace_back(line);
-    return true;
-  });
-  return lines;
-}
-
 bool StartsWithMark(std::string_view bytes) {
   return bytes.starts_with(kUtf8Mark) || bytes.starts_with(kUtf16LittleMark) ||
          bytes.starts_with(kUtf16BigMark);
 }
 
-}  // namespace
-
-std::vector<std::u16string> SplitWholeFile(std::string_view bytes) {
-  return SplitText(DecodeWholeFile(bytes));
-}
-
-namespace {
-
 // The lines of a whole file whose bytes come from `read` (a count, 0 at the end; it throws on a
-// failure) in pieces of up to `piece_size`.
+// failure) a piece at a time.
 template <typename Read>
-void ForEachLineOfPieces(Read read, std::size_t piece_size,
-                         const std::function<bool(std::u16string_view)>& each) {
-  std::string piece(piece_size, '\0');
+void ForEachLineOfPieces(Read read, const std::function<bool(std::u16string_view)>& each) {
+  std::string piece(kReadBufferSize, '\0');
   // Enough of the start of the file to tell whether it begins with a byte-order mark.
   std::string bytes;
   while (bytes.size() < kUtf8Mark.size()) {
@@ -302,26 +283,10 @@ void ForEachLineOfWholeFile(const std::u16string& path,
     return count;
   };
   try {
-    ForEachLineOfPieces(read, kReadBufferSize, each);
+    ForEachLineOfPieces(read, each);
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(path);
   }
-}
-
-std::vector<std::u16string> SplitWholeFileInPieces(std::string_view bytes,
-                                                   std::size_t piece_size) {
-  auto read = [&](char* buffer, std::size_t size) {
-    const std::size_t count = std::min(size, bytes.size());
-    std::copy_n(bytes.data(), count, buffer);
-    bytes.remove_prefix(count);
-    return count;
-  };
-  std::vector<std::u16string> lines;
-  ForEachLineOfPieces(read, piece_size == 0 ? 1 : piece_size, [&](std::u16string_view line) {
-    lines.emplace_back(line);
-    return true;
-  });
-  return lines;
 }
 
 std::vector<std::u16string> ReadWholeFile(const std::u16string& path) {
@@ -335,19 +300,6 @@ std::vector<std::u16string> ReadWholeFile(const std::u16string& path) {
 
 // ---- Writing ----
 
-std::string EncodeLines(const std::vector<std::u16string>& lines) {
-  std::string out;
-  for (const std::u16string& line : lines) {
-    out += EncodeAnsi(line);
-    out += kLineEnd;
-  }
-  return out;
-}
-
-void WriteLines(const std::u16string& path, const std::vector<std::u16string>& lines) {
-  ReplaceFileBytes(path, EncodeLines(lines));
-}
-
 namespace {
 
 [[noreturn]] void ThrowCreateError(const std::u16string& path, const FileStatus& status) {
@@ -355,14 +307,6 @@ namespace {
 }
 
 }  // namespace
-
-void ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
-  FileReplacement out;
-  FileStatus status = out.Begin(path);
-  if (status.ok()) status = out.Write(bytes);
-  if (status.ok()) status = out.Commit();
-  if (!status.ok()) ThrowCreateError(path, status);
-}
 
 LineWriter::LineWriter(std::u16string path) : path_(std::move(path)) {}
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/support/line_files.h"
 #include "tests/support/test_support.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -14,6 +15,8 @@
 
 namespace tpd {
 namespace {
+
+using test::WriteLines;
 
 int EntryCount(const std::filesystem::path& dir) {
   int count = 0;
