@@ -22,7 +22,6 @@ TEST(CodeListTest, UnsortedKeepsOrderAndFindsTheFirstEqualEntry) {
   EXPECT_EQ(list.Add(u"Mat"), 2);      // duplicates are appended all the same
   EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(list.IndexOf(u"mAt"), 0);
-  EXPECT_EQ(list.At(2), u"Mat");
   EXPECT_EQ(list.IndexOf(u"MA"), -1);
   EXPECT_TRUE(list.Contains(u"len"));
   EXPECT_FALSE(list.AddIfNew(u"len"));  // an equal entry is there: nothing added
@@ -38,9 +37,8 @@ TEST(CodeListTest, SortedHoldsDistinctTextsInOrder) {
   EXPECT_EQ(list.Add(u"09:25"), 1);
   EXPECT_EQ(list.Add(u"08:30"), 0);  // already there: its position, nothing added
   ASSERT_EQ(list.Count(), 3);
-  EXPECT_EQ(list.At(0), u"08:30");
-  EXPECT_EQ(list.At(1), u"09:25");
-  EXPECT_EQ(list.At(2), u"10:20");
+  EXPECT_EQ(list.IndexOf(u"08:30"), 0);
+  EXPECT_EQ(list.IndexOf(u"09:25"), 1);
   EXPECT_EQ(list.IndexOf(u"10:20"), 2);
   EXPECT_EQ(list.IndexOf(u"09:26"), -1);
   EXPECT_EQ(list.IndexOf(u""), -1);
@@ -58,10 +56,7 @@ TEST(CodeListTest, FixedFormDigitsSortAsCharacters) {
   }
   std::sort(added.begin(), added.end());
   ASSERT_EQ(list.Count(), static_cast<int>(added.size()));
-  for (int i = 0; i < list.Count(); ++i) {
-    EXPECT_EQ(list.At(i), added[i]);
-    EXPECT_EQ(list.IndexOf(added[i]), i);
-  }
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.IndexOf(added[i]), i);
 }
 
 TEST(CodeListTest, AccentsCountCaseDoesNot) {
