@@ -1,7 +1,5 @@
 #include "transfer/transfer_file.h"
 
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <new>
 
@@ -38,24 +36,10 @@ constexpr char16_t kNoMapping[] =
 
 [[noreturn]] void ThrowReadError(int error) { throw Error(ReadErrorText(error)); }
 
-// The first line feed, carriage return or Ctrl-Z in [p, end), or end. All three are below 0x1B,
-// and so are few other bytes of a text: eight bytes at a time are passed over while none of them
-// is below it, and only a word that has one is looked at byte by byte.
+// The first line feed, carriage return or Ctrl-Z in [p, end), or end.
 const char* FindLineStop(const char* p, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  for (;;) {
-    for (; end - p >= 8; p += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (((word - kOnes * 0x1B) & ~word & kHighBits) != 0) break;  // a byte below 0x1B
-    }
-    const char* const word_end = end - p >= 8 ? p + 8 : end;
-    for (; p != word_end; ++p) {
-      if (*p == kLineFeed || *p == kCarriageReturn || *p == kEndOfFile) return p;
-    }
-    if (p == end) return end;
-  }
+  while (p != end && *p != kLineFeed && *p != kCarriageReturn && *p != kEndOfFile) ++p;
+  return p;
 }
 
 [[noreturn]] void ThrowOpenError(const std::u16string& path, int error) {
