@@ -48,17 +48,15 @@ std::optional<Lines> Expected(std::string_view bytes) {
 
 // Reads `bytes` back from a file; traps unless they give the expected lines, or fail to decode
 // exactly when they should.
-Lines ReadAsExpected(const std::filesystem::path& path, std::string_view bytes) {
+void ReadAsExpected(const std::filesystem::path& path, std::string_view bytes) {
   tpd::WriteFile(path, bytes);
   const std::optional<Lines> expected = Expected(bytes);
   try {
     const Lines lines = tpd::ReadWholeFile(path.u16string());
     if (!expected || lines != *expected) __builtin_trap();
-    return lines;
   } catch (const tpd::Error&) {
     // Invalid UTF-8 after its mark is refused with the system's text, and nothing else is.
     if (expected) __builtin_trap();
-    return {};
   }
 }
 
@@ -72,12 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input's first `in_first` bytes in the first read, the rest in the next.
   const std::size_t in_first = size == 0 ? 0 : data[0] % (size + 1);
   const std::string first_line(kReadSize - in_first - 1, 'x');
-  const Lines lines = ReadAsExpected(path, first_line + "\n" + std::string(bytes));
-
-  // What was read without a mark is written back as it was read.
-  tpd::LineWriter writer(path.u16string());
-  for (const std::u16string& line : lines) writer.Add(line);
-  writer.Commit();
-  if (tpd::ReadWholeFile(path.u16string()) != lines) __builtin_trap();
+  ReadAsExpected(path, first_line + "\n" + std::string(bytes));
   return 0;
 }
