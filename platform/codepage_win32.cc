@@ -16,15 +16,11 @@ namespace {
 
 constexpr int kDefaultCodePage = 1252;
 
-// Code pages that tables may name; anything else is read as Windows-1252.
-constexpr int kKnownCodePages[] = {437, 850, 852, 865, 866, 1250, 1251, 1252, 1254};
-
+// A code page that this Windows cannot convert is read as Windows-1252.
 UINT CheckedCodePage(int code_page) {
   if (code_page == static_cast<int>(GetACP())) return static_cast<UINT>(code_page);
-  for (int known : kKnownCodePages) {
-    if (known == code_page && IsValidCodePage(static_cast<UINT>(code_page))) {
-      return static_cast<UINT>(code_page);
-    }
+  if (code_page > 0 && IsValidCodePage(static_cast<UINT>(code_page))) {
+    return static_cast<UINT>(code_page);
   }
   return kDefaultCodePage;
 }
@@ -108,18 +104,10 @@ void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string
 }
 
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width) {
-  // A code page of several bytes a character may cut a character in two, as the whole text cut
-  // to the width would.
-  const std::string bytes = EncodeCodePage(code_page, text);
-  const std::size_t n = bytes.size() < width ? bytes.size() : width;
-  std::memcpy(out, bytes.data(), n);
-  std::memset(out + n, ' ', width - n);
-}
-
-bool DecodesTo(int code_page, std::string_view bytes, std::u16string_view text) {
-  // A code page of several bytes a character may give fewer characters than bytes, never more.
-  if (text.size() > bytes.size()) return false;
-  return DecodeCodePage(code_page, bytes) == text;
+  std::string bytes = EncodeCodePage(code_page, text);
+  if (bytes.size() > width) bytes = EncodeWholeCharacters(code_page, text, width);
+  std::memcpy(out, bytes.data(), bytes.size());
+  std::memset(out + bytes.size(), ' ', width - bytes.size());
 }
 
 }  // namespace tpd
