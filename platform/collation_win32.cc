@@ -1,7 +1,11 @@
-// Collation on Windows: the user's locale through CompareStringEx, letter case ignored.
+// Collation on Windows: the user's locale through LCMapStringEx's sort keys, letter case ignored.
 #include <windows.h>
 
+#include <climits>
+
 #include "platform/collation.h"
+#include "base/error.h"
+#include "base/text.h"
 
 namespace tpd {
 
@@ -25,7 +29,12 @@ class WindowsCollator final : public Collator {
   std::string SortKey(std::u16string_view text) const override {
     const DWORD flags = LCMAP_SORTKEY | kCompareFlags;
     std::string key;
-    int length = static_cast<int>(text.size());
+    // The call counts in an int: a longer text is refused, never compared by its head alone.
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+      throw Error(Subst(u"Text too long to compare: %s characters",
+                        {IntToText(static_cast<long long>(text.size()))}));
+    }
+    const int length = static_cast<int>(text.size());
     int needed =
         LCMapStringEx(Locale(), flags, Text(text), length, nullptr, 0, nullptr, nullptr, 0);
     if (needed <= 0) return key;
