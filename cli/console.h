@@ -1,5 +1,5 @@
-// The console's side of the platform: the arguments as UTF-8, text written to the standard
-// streams (UTF-8, or the console's own wide output when writing to a Windows console).
+// The console's side of the platform: the arguments, text written to the standard streams (UTF-8,
+// or the console's own wide output when writing to a Windows console).
 #pragma once
 
 #include <string>
@@ -8,8 +8,8 @@
 
 namespace tpd {
 
-// The program's arguments without its name, as UTF-8.
-std::vector<std::string> Arguments(int argc, char** argv);
+// The program's arguments without its name.
+std::vector<std::u16string> Arguments(int argc, char** argv);
 
 // One line each; flushed at once so that a caller reading a pipe sees every message in order.
 void WriteOut(std::u16string_view line);

@@ -1,11 +1,8 @@
-// Collation on Windows: the user's locale through LCMapStringEx's sort keys, letter case ignored.
+// Collation on Windows: the user's locale's sort keys through LCMapStringEx, letter case ignored.
 #include <windows.h>
 
-#include <climits>
-
 #include "platform/collation.h"
-#include "base/error.h"
-#include "base/text.h"
+#include "platform/wide_text.h"
 
 namespace tpd {
 
@@ -20,21 +17,10 @@ class WindowsCollator final : public Collator {
     if (locale != nullptr) locale_ = locale;
   }
 
-  int Compare(std::u16string_view a, std::u16string_view b) const override {
-    int result = CompareStringEx(Locale(), kCompareFlags, Text(a), static_cast<int>(a.size()),
-                                 Text(b), static_cast<int>(b.size()), nullptr, nullptr, 0);
-    return result == 0 ? 0 : result - CSTR_EQUAL;
-  }
-
   std::string SortKey(std::u16string_view text) const override {
     const DWORD flags = LCMAP_SORTKEY | kCompareFlags;
     std::string key;
-    // The call counts in an int: a longer text is refused, never compared by its head alone.
-    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
-      throw Error(Subst(u"Text too long to compare: %s characters",
-                        {IntToText(static_cast<long long>(text.size()))}));
-    }
-    const int length = static_cast<int>(text.size());
+    const int length = WideLength(text.size(), u"Text too long to compare: %s characters");
     int needed =
         LCMapStringEx(Locale(), flags, Text(text), length, nullptr, 0, nullptr, nullptr, 0);
     if (needed <= 0) return key;
@@ -49,7 +35,7 @@ class WindowsCollator final : public Collator {
 
  private:
   static const wchar_t* Text(std::u16string_view text) {
-    return text.empty() ? L"" : reinterpret_cast<const wchar_t*>(text.data());
+    return text.empty() ? L"" : AsWide(text.data());
   }
   const wchar_t* Locale() const {
     return user_default_ ? LOCALE_NAME_USER_DEFAULT : locale_.c_str();

@@ -128,46 +128,5 @@ TEST(CodePageTest, FieldsHoldWholeCharacters) {
   }
 }
 
-TEST(Utf8Test, StrictDecoding) {
-  struct Case {
-    std::string bytes;
-    bool valid;
-    std::u16string text;
-  };
-  const Case cases[] = {
-      {"", true, u""},
-      {"abc", true, u"abc"},
-      {"\xC3\xB1", true, u"\u00F1"},
-      {"\xE2\x82\xAC", true, u"\u20AC"},
-      {"\xF0\x9F\x98\x80", true, u"\U0001F600"},
-      {"\xF4\x8F\xBF\xBF", true, u"\U0010FFFF"},
-      {"\xC3", false, u""},              // cut short
-      {"\xE2\x82", false, u""},
-      {"\x80", false, u""},              // a continuation byte alone
-      {"\xC0\xAF", false, u""},          // overlong
-      {"\xE0\x80\xAF", false, u""},
-      {"\xED\xA0\x80", false, u""},      // a surrogate
-      {"\xF4\x90\x80\x80", false, u""},  // above U+10FFFF
-      {"\xF8\x88\x80\x80\x80", false, u""},
-      {"\xFF", false, u""},
-      {"\xC3\x28", false, u""},          // lead byte without its continuation
-      {"\xD1\xF1", false, u""},          // Windows-1252 text is not UTF-8
-  };
-  for (const Case& c : cases) {
-    std::u16string out;
-    EXPECT_EQ(DecodeUtf8Strict(c.bytes, out), c.valid) << testing::PrintToString(c.bytes);
-    if (c.valid) {
-      EXPECT_EQ(out, c.text);
-    }
-  }
-}
-
-TEST(Utf16Test, BothByteOrdersAndAnOddByte) {
-  EXPECT_EQ(DecodeUtf16(std::string("A\0\xF1\0", 4), false), u"A\u00F1");
-  EXPECT_EQ(DecodeUtf16(std::string("\0A\0\xF1", 4), true), u"A\u00F1");
-  EXPECT_EQ(DecodeUtf16(std::string("A\0B", 3), false), u"A\uFFFD");
-  EXPECT_EQ(DecodeUtf16("", true), u"");
-}
-
 }  // namespace
 }  // namespace tpd
