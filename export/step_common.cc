@@ -8,11 +8,13 @@
 namespace tpd {
 namespace {
 
-// A value as a text field of `width` bytes gives it back: in the code page, cut to the width,
-// without the blanks that pad it.
+// A value as a text field of `width` bytes gives it back: in the code page, cut to the width (at
+// the end of its last whole character), without the blanks that pad it.
 std::u16string Stored(std::u16string_view value, int width) {
   std::string bytes = EncodeAnsi(value);
-  if (bytes.size() > static_cast<size_t>(width)) bytes.resize(static_cast<size_t>(width));
+  if (bytes.size() > static_cast<size_t>(width)) {
+    bytes = EncodeWholeCharacters(AnsiCodePage(), value, static_cast<size_t>(width));
+  }
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
   return DecodeAnsi(bytes);
 }
