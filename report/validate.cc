@@ -94,9 +94,12 @@ Validation ValidateTransferFiles(const std::u16string& dirTxt,
       RunStep(ctx, step);
     } catch (const Error& e) {
       // The export would stop here. The dry run goes on with the next step, whose files may
-      // need fixing too.
+      // need fixing too. The error's lines (what failed, then its file or table) go on one line,
+      // as every finding does.
+      std::u16string text = e.text();
+      std::replace(text.begin(), text.end(), u'\n', u' ');
       watch.Report(FindingKind::kStops,
-                   u"no se puede leer: " + e.text() + u" (la exportación se detendría)");
+                   u"no se puede leer: " + text + u" (la exportación se detendría)");
     }
   }
   v.main_file_missing = estado == -1;
