@@ -111,5 +111,12 @@ inline constexpr Column kStart{u"HORADESDE", 10, 4};
 inline constexpr Column kEnd{u"HORAHASTA", 14, 4};
 }  // namespace sesiones
 
+// The days of the week as DRUV writes them, Monday to Sunday: the day letters of the sessions and
+// timetable files, and their Spanish names.
+inline constexpr std::array<std::u16string_view, 7> kDayLetters = {u"L", u"M", u"X", u"J",
+                                                                   u"V", u"S", u"D"};
+inline constexpr std::array<std::u16string_view, 7> kDayNames = {
+    u"Lunes", u"Martes", u"Miércoles", u"Jueves", u"Viernes", u"Sábado", u"Domingo"};
+
 }  // namespace layouts
 }  // namespace tpd
