@@ -21,4 +21,7 @@ void Write(std::FILE* stream, std::u16string_view line) {
 void WriteOut(std::u16string_view line) { Write(stdout, line); }
 void WriteErr(std::u16string_view line) { Write(stderr, line); }
 
+bool OpenPage(const std::u16string&) { return false; }
+void PauseIfOwnWindow() {}
+
 }  // namespace tpd

@@ -17,6 +17,7 @@
 #include "cli/show_table.h"
 #include "cli/usage_error.h"
 #include "export/export_run.h"
+#include "report/horario.h"
 #include "report/run_summary.h"
 #include "report/validate.h"
 #include "timetable/import_run.h"
@@ -102,6 +103,34 @@ int Validate(const std::string& carpeta, const std::string& ptemp) {
   return kRunError;
 }
 
+// Reads DRUV_HORARIO.TXT of the folder, checks it and writes its page; `open` opens the page too
+// (a folder or file dropped onto the program). Writes no other file.
+int Horario(const std::string& carpeta, const std::string& salida, const std::string& comparar,
+            bool open) {
+  try {
+    const HorarioResult r = MakeHorarioPage(
+        {FolderInUse(carpeta), salida.empty() ? u"" : AbsolutePath(FromUtf8(salida)),
+         comparar.empty() ? u"" : AbsolutePath(FromUtf8(comparar))});
+    for (const std::u16string& line : r.lines) WriteOut(line);
+    if (open && !OpenPage(r.page)) PauseIfOwnWindow();
+    return r.status;
+  } catch (const Error& e) {
+    WriteErr(ErrorBoxText(e.text()));
+  } catch (const std::exception& e) {
+    WriteErr(ErrorBoxText(FromUtf8(e.what())));
+  }
+  if (open) PauseIfOwnWindow();
+  return kRunError;
+}
+
+// A single argument that is no command and names an existing folder or file, as the file manager
+// passes what is dropped onto the program: the page of that folder, or of that file's folder.
+bool IsDroppedPath(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return false;
+  const std::u16string path = AbsolutePath(FromUtf8(args[0]));
+  return FolderExists(path) || FileExists(path);
+}
+
 // Where the descriptions start in the parser's own help, less the two-space indent.
 constexpr std::size_t kHelpColumn = 28;
 
@@ -140,11 +169,13 @@ constexpr const char* kExitStatusHelp =
     "  tpdconsola importar --carpeta C:\\Escuela\\Druv\n"
     "  tpdconsola validar --carpeta C:\\Escuela\\Druv\n"
     "  tpdconsola tabla ASIGNOMT\n"
+    "  tpdconsola horario --carpeta C:\\Escuela\\Druv\n"
     "\n"
     "Códigos de salida:\n"
-    "  0   exportar/importar: terminó bien (estado 1); validar: la exportación terminaría bien\n"
+    "  0   exportar/importar: terminó bien (estado 1); validar: la exportación terminaría bien;\n"
+    "      horario: página escrita sin avisos\n"
     "  1   terminó, pero faltaba algún fichero o la carpeta no existe (validar: faltaría un "
-    "fichero)\n"
+    "fichero; horario: página escrita con avisos)\n"
     "  2   un error detuvo el proceso (validar: la exportación se detendría)\n"
     "  64  la orden está mal escrita\n"
     "Los mensajes y resúmenes salen por la salida estándar; los errores, por la de errores.";
@@ -214,9 +245,28 @@ int Main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(-1, std::numeric_limits<int>::max()).description(""));
   tabla->footer("Ejemplo:\n  tpdconsola tabla ASIGNOMT --filas 20");
+  std::string salida, comparar;
+  CLI::App* horario = app.add_subcommand(
+      "horario",
+      "Lee DRUV_HORARIO.TXT, busca choques, horas que faltan o sobran y códigos sin traducir, y "
+      "escribe una página con el horario de cada grupo, profesor y aula.");
+  horario->group("Órdenes");
+  horario->add_option("--carpeta", carpeta, carpeta_help)->type_name("DIR");
+  horario->add_option("--salida", salida,
+                      "Página que se escribe (por omisión, horario.html en la carpeta).")
+      ->type_name("FICHERO.html");
+  horario->add_option("--comparar", comparar,
+                      "Otro DRUV_HORARIO.TXT: la página dice qué clases se añadieron, quitaron o "
+                      "movieron desde él.")
+      ->type_name("FICHERO");
+  horario->footer(
+      "Ejemplo:\n  tpdconsola horario --carpeta C:\\Escuela\\Druv\n"
+      "Salida: 0 página escrita sin avisos, 1 página escrita con avisos, 2 error.\n"
+      "En Windows basta con soltar la carpeta o DRUV_HORARIO.TXT sobre tpdconsola.exe: la página "
+      "se abre en el navegador.");
   app.footer(CommandOptionsHelp(app) + "\n" + kExitStatusHelp);
 
-  for (CLI::App* sub : {exportar, importar, validar, tabla}) {
+  for (CLI::App* sub : {exportar, importar, validar, tabla, horario}) {
     sub->get_help_ptr()->group("Opciones");
   }
 
@@ -233,12 +283,17 @@ int Main(int argc, char** argv) {
     for (std::string line; std::getline(lines, line);) WriteOut(FromUtf8(line));
     return rc;
   } catch (const CLI::ParseError& e) {
+    if (IsDroppedPath(args)) {
+      const std::u16string path = AbsolutePath(FromUtf8(args[0]));
+      return Horario(ToUtf8(FolderExists(path) ? path : FolderOf(path)), "", "", /*open=*/true);
+    }
     for (const std::string& line : UsageErrorLines(e, app)) WriteErr(FromUtf8(line));
     return kBadUsage;
   }
   if (exportar->parsed()) return Run(RunKind::kExport, carpeta, ptemp, resumen);
   if (importar->parsed()) return Run(RunKind::kImport, carpeta, ptemp, resumen);
   if (validar->parsed()) return Validate(carpeta, ptemp);
+  if (horario->parsed()) return Horario(carpeta, salida, comparar, /*open=*/false);
   if (tabla->parsed()) {
     try {
       const std::u16string tables =
