@@ -17,7 +17,7 @@
 #include "cli/show_table.h"
 #include "cli/usage_error.h"
 #include "export/export_run.h"
-#include "report/horario.h"
+#include "report/horario/horario.h"
 #include "report/run_summary.h"
 #include "report/validate.h"
 #include "timetable/import_run.h"

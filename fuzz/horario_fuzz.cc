@@ -8,7 +8,7 @@
 
 #include "base/text.h"
 #include "fuzz/fuzz_support.h"
-#include "report/horario.h"
+#include "report/horario/horario.h"
 #include "transfer/transfer_file.h"
 
 namespace {

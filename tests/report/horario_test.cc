@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "report/horario.h"
-#include "report/horario_page.h"
+#include "report/horario/horario.h"
+#include "report/horario/page.h"
 #include "tests/support/test_support.h"
 
 namespace tpd::test {

@@ -1,4 +1,4 @@
-#include "report/horario.h"
+#include "report/horario/horario.h"
 
 #include <algorithm>
 #include <set>
@@ -7,7 +7,7 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "platform/file_system.h"
-#include "report/horario_page.h"
+#include "report/horario/page.h"
 #include "timetable/horario_record.h"
 #include "transfer/transfer_file.h"
 

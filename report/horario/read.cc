@@ -1,4 +1,4 @@
-#include "report/horario_read.h"
+#include "report/horario/read.h"
 
 #include <algorithm>
 #include <array>

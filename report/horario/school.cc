@@ -1,4 +1,4 @@
-#include "report/horario_school.h"
+#include "report/horario/school.h"
 
 #include <filesystem>
 #include <functional>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "report/horario_read.h"
-#include "report/horario_school.h"
+#include "report/horario/read.h"
+#include "report/horario/school.h"
 
 namespace tpd {
 

@@ -1,4 +1,4 @@
-#include "report/horario_checks.h"
+#include "report/horario/checks.h"
 
 #include <algorithm>
 #include <cmath>

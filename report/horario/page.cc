@@ -1,4 +1,4 @@
-#include "report/horario_page.h"
+#include "report/horario/page.h"
 
 #include <algorithm>
 #include <array>

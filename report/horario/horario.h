@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "report/horario_checks.h"
-#include "report/horario_read.h"
-#include "report/horario_school.h"
+#include "report/horario/checks.h"
+#include "report/horario/read.h"
+#include "report/horario/school.h"
 
 namespace tpd {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/horario_school.h"
+#include "report/horario/school.h"
 
 namespace tpd {
 
