@@ -16,7 +16,7 @@ namespace {
 // at the right edge when printed.
 constexpr std::string_view kStyle = R"(
 @page { size: A4 landscape; margin: 10mm; }
-body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10pt; margin: 0 auto; max-width: 100em; }
+body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10pt; margin: 1em auto; padding: 0 1em; max-width: 100em; }
 h1 { font-size: 1.5em; margin: 0 0 .3em; }
 h2 { font-size: 1.25em; margin: 1.2em 0 .3em; }
 h3 { font-size: 1.05em; margin: .8em 0 .2em; }
