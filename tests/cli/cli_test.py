@@ -84,8 +84,9 @@ HELP = 'Más información: tpdconsola --help'
 # (arguments, what the console says first, where it sends for help): every kind of command line
 # the parser rejects, answered in our own Spanish on standard error with status 64.
 BAD_USAGE = [
-    ([], 'Falta la orden: exportar, importar, validar o tabla.', HELP),
-    (['nada'], 'Orden desconocida: «nada». Las órdenes son exportar, importar, validar y tabla.',
+    ([], 'Falta la orden: exportar, importar, validar, tabla o horario.', HELP),
+    (['nada'],
+     'Orden desconocida: «nada». Las órdenes son exportar, importar, validar, tabla y horario.',
      HELP),
     (['--sin-opcion'],
      'Opción desconocida: «--sin-opcion». Antes de la orden sólo se admiten --help y --version.',
@@ -144,11 +145,13 @@ class Usage(unittest.TestCase):
         # (option as written, its default, the commands it goes with)
         for option, default, commands in [
                 ('--carpeta DIR', 'por omisión, la carpeta actual',
-                 'exportar, importar y validar'),
+                 'exportar, importar, validar y horario'),
                 ('--ptemp DIR', 'por omisión, PTEMP en la raíz de la unidad',
                  'exportar, importar, validar y tabla'),
                 ('--resumen', 'sin ella, sólo los mensajes del proceso', 'exportar y importar'),
-                ('--filas N', 'por omisión, 10', 'tabla')]:
+                ('--filas N', 'por omisión, 10', 'tabla'),
+                ('--salida FICHERO.html', 'por omisión, horario.html en la carpeta', 'horario'),
+                ('--comparar FICHERO', 'qué clases se añadieron', 'horario')]:
             with self.subTest(option=option):
                 m = re.search(r'^  ' + re.escape(option) + r' +(.*)\n +Vale para (.*)\.$', text,
                               re.M)
