@@ -19,8 +19,8 @@ const std::string kSource = TPD_FUZZ_SOURCE_DIR;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const tpd::School school = tpd::ReadSchool(tpd::FromUtf8(kSource + "/examples/escuela/"));
-  static const std::vector<std::u16string> sample = tpd::SplitWholeFile(
-      tpd::ReadFile(kSource + "/tests/timetable/data/escuela_horario.txt"));
+  static const std::vector<std::u16string> sample =
+      tpd::SplitWholeFile(tpd::ReadFile(kSource + "/tests/timetable/data/escuela_horario.txt"));
   const std::vector<std::u16string> lines = tpd::SplitWholeFile(tpd::Bytes(data, size));
   const tpd::HorarioReport r = tpd::CheckHorario(lines, school, &sample, u"escuela_horario.txt");
   for (const tpd::HorarioWarning& w : r.warnings) {

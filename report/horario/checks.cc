@@ -30,9 +30,8 @@ std::vector<Entries> Runs(const std::vector<HorarioEntry>& entries, Key key, Kee
 }
 
 std::u16string DayName(std::u16string_view letter) {
-  for (std::size_t i = 0; i < layouts::kDayLetters.size(); ++i) {
-    if (layouts::kDayLetters[i] == letter) return std::u16string(layouts::kDayNames[i]);
-  }
+  const int day = DayIndex(letter);
+  if (day >= 0) return std::u16string(layouts::kDayNames[day]);
   return u"día «" + std::u16string(letter) + u"»";
 }
 
@@ -86,10 +85,7 @@ bool IsDuty(const HorarioEntry& e) {
   return e.task != kLessonTask && (e.group.empty() || e.subject.empty());
 }
 
-bool Placeable(const HorarioEntry& e) {
-  return !e.period.empty() &&
-         std::find(layouts::kDayLetters.begin(), layouts::kDayLetters.end(), e.day) != layouts::kDayLetters.end();
-}
+bool Placeable(const HorarioEntry& e) { return !e.period.empty() && DayIndex(e.day) >= 0; }
 
 std::u16string What(const HorarioEntry& e) {
   if (e.subject.empty()) return e.task;
@@ -103,23 +99,33 @@ std::vector<HorarioWarning> Clashes(const std::vector<HorarioEntry>& entries) {
   auto group = [](const HorarioEntry& e) { return e.group; };
 
   for (const Entries& run : Runs(
-           entries, [](const HorarioEntry& e) { return CompositeKey({e.day, e.period, e.teacher}); },
+           entries,
+           [](const HorarioEntry& e) {
+             return CompositeKey({e.day, e.period, e.teacher});
+           },
            [](const HorarioEntry& e) { return !e.period.empty() && !e.teacher.empty(); })) {
     if (Distinct(run, what, false) > 1 || Distinct(run, room, true) > 1) {
       out.push_back({WarningKind::kClash, LinesOf(run),
-                     u"el profesor " + run[0]->teacher + u" está en dos sitios " +
-                         When(*run[0]) + Listing(run)});
+                     u"el profesor " + run[0]->teacher + u" está en dos sitios " + When(*run[0]) +
+                         Listing(run)});
     }
   }
   // Lessons of one subject for several groups are one joint lesson, and several subjects for one
   // group share its room: only different subjects for different groups clash.
   for (const Entries& run : Runs(
-           entries, [](const HorarioEntry& e) { return CompositeKey({e.day, e.period, e.room}); },
-           [](const HorarioEntry& e) { return !e.period.empty() && !e.room.empty() && !IsDuty(e); })) {
+           entries,
+           [](const HorarioEntry& e) {
+             return CompositeKey({e.day, e.period, e.room});
+           },
+           [](const HorarioEntry& e) {
+             return !e.period.empty() && !e.room.empty() && !IsDuty(e);
+           })) {
     if (Distinct(run, what, false) > 1 && Distinct(run, group, false) > 1) {
       out.push_back({WarningKind::kClash, LinesOf(run),
-                     u"el aula " + run[0]->room + u" tiene a la vez clases distintas de grupos "
-                     u"distintos " + When(*run[0]) + Listing(run)});
+                     u"el aula " + run[0]->room +
+                         u" tiene a la vez clases distintas de grupos "
+                         u"distintos " +
+                         When(*run[0]) + Listing(run)});
     }
   }
   return out;
@@ -142,7 +148,7 @@ std::vector<HorarioWarning> Untranslated(const std::vector<HorarioEntry>& entrie
     } else if (school.sessions_present && !school.sessions.count(e.period)) {
       faults.push_back(u"el periodo «" + e.period + u"», que druv_sesiones.txt no tiene");
     }
-    if (std::find(layouts::kDayLetters.begin(), layouts::kDayLetters.end(), e.day) == layouts::kDayLetters.end()) {
+    if (DayIndex(e.day) < 0) {
       faults.push_back(u"el día «" + e.day + u"», que no es L, M, X, J, V, S ni D");
     }
     unknown(school.groups, e.group, u"el grupo", u"druv_grupo.txt");
@@ -210,7 +216,8 @@ std::vector<HorarioWarning> PlannedAgainstPlaced(const std::vector<HorarioEntry>
       hours += t.hours;
       subjects += (subjects.empty() ? u"" : u", ") + t.what;
     } else if (t.lines.empty()) {
-      out.push_back({WarningKind::kPlan, {},
+      out.push_back({WarningKind::kPlan,
+                     {},
                      std::u16string(kHorarioName) + u": " + head + Hours(t.hours) +
                          u" horas planeadas y ningún periodo puesto"});
     } else if (placed != std::floor(t.hours) && placed != std::ceil(t.hours)) {
@@ -220,7 +227,8 @@ std::vector<HorarioWarning> PlannedAgainstPlaced(const std::vector<HorarioEntry>
     }
   }
   for (const auto& [group, planned] : unplaced_groups) {
-    out.push_back({WarningKind::kPlan, {},
+    out.push_back({WarningKind::kPlan,
+                   {},
                    std::u16string(kHorarioName) + u": el grupo " + group + u" tiene " +
                        Hours(planned.first) + u" horas planeadas y ningún periodo puesto (" +
                        planned.second + u")"});

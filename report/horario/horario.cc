@@ -34,9 +34,10 @@ HorarioReport CheckHorario(const std::vector<std::u16string>& lines, const Schoo
   HorarioReport r;
   r.file = ReadHorario(lines, school);
   auto add = [&](std::vector<HorarioWarning> more) {
-    std::stable_sort(more.begin(), more.end(), [](const HorarioWarning& a, const HorarioWarning& b) {
-      return (a.lines.empty() ? 0 : a.lines[0]) < (b.lines.empty() ? 0 : b.lines[0]);
-    });
+    std::stable_sort(
+        more.begin(), more.end(), [](const HorarioWarning& a, const HorarioWarning& b) {
+          return (a.lines.empty() ? 0 : a.lines[0]) < (b.lines.empty() ? 0 : b.lines[0]);
+        });
     r.warnings.insert(r.warnings.end(), more.begin(), more.end());
   };
   add(Clashes(r.file.entries));
@@ -47,8 +48,8 @@ HorarioReport CheckHorario(const std::vector<std::u16string>& lines, const Schoo
     r.other = ReadHorario(*other_lines, school);
     r.changes = Compare(r.other.entries, r.file.entries);
   }
-  r.page = HorarioPage({r.file, school, r.warnings, other_lines ? &r.changes : nullptr,
-                        std::u16string(other_name)});
+  r.page = HorarioPage(
+      {r.file, school, r.warnings, other_lines ? &r.changes : nullptr, std::u16string(other_name)});
   return r;
 }
 
@@ -62,8 +63,8 @@ HorarioResult MakeHorarioPage(const HorarioRequest& request) {
     other = ReadLines(request.compare_with, u"No existe el horario que comparar ");
   }
   const School school = ReadSchool(dirTxt);
-  const HorarioReport r = CheckHorario(lines, school, request.compare_with.empty() ? nullptr : &other,
-                                       NameOf(request.compare_with));
+  const HorarioReport r = CheckHorario(
+      lines, school, request.compare_with.empty() ? nullptr : &other, NameOf(request.compare_with));
 
   HorarioResult result;
   result.page = request.page.empty() ? JoinPath(request.folder, u"horario.html") : request.page;
@@ -79,9 +80,9 @@ HorarioResult MakeHorarioPage(const HorarioRequest& request) {
       if (!code->empty()) codes[i].insert(*code);
     }
   }
-  const auto clashes = std::count_if(r.warnings.begin(), r.warnings.end(), [](const HorarioWarning& w) {
-    return w.kind == WarningKind::kClash;
-  });
+  const auto clashes =
+      std::count_if(r.warnings.begin(), r.warnings.end(),
+                    [](const HorarioWarning& w) { return w.kind == WarningKind::kClash; });
   result.lines = {
       u"Entradas: " + IntToText(static_cast<long long>(r.file.entries.size())),
       u"Grupos: " + IntToText(static_cast<long long>(codes[0].size())) + u"; profesores: " +

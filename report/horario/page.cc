@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/text.h"
+#include "timetable/horario_record.h"
 #include "transfer/record_layouts.h"
 
 namespace tpd {
@@ -16,7 +17,8 @@ namespace {
 // at the right edge when printed.
 constexpr std::string_view kStyle = R"(
 @page { size: A4 landscape; margin: 10mm; }
-body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10pt; margin: 1em auto; padding: 0 1em; max-width: 100em; }
+body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 10pt;
+       margin: 1em auto; padding: 0 1em; max-width: 100em; }
 h1 { font-size: 1.5em; margin: 0 0 .3em; }
 h2 { font-size: 1.25em; margin: 1.2em 0 .3em; }
 h3 { font-size: 1.05em; margin: .8em 0 .2em; }
@@ -26,7 +28,8 @@ li { margin: .15em 0; overflow-wrap: anywhere; }
 .bien { color: #176b2c; font-weight: bold; }
 section.rejilla { break-before: page; margin-top: 1.5em; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; }
-caption { caption-side: top; text-align: left; font-weight: bold; font-size: 1.2em; padding: .2em 0; }
+caption { caption-side: top; text-align: left; font-weight: bold; font-size: 1.2em;
+          padding: .2em 0; }
 th, td { border: 1px solid #777; padding: 2px 3px; vertical-align: top; overflow-wrap: anywhere; }
 thead th { background: #e8e8e8; }
 col.hora { width: 7.5em; }
@@ -58,20 +61,12 @@ const std::u16string& CodeOf(const HorarioEntry& e, Of of) {
 
 // ddmmyyyyhhnn as dd/mm/yyyy hh:nn; anything else as it stands.
 std::u16string Stamp(const std::u16string& s) {
-  if (s.size() != 12 || !std::all_of(s.begin(), s.end(), [](char16_t c) {
-        return c >= u'0' && c <= u'9';
-      })) {
+  if (s.size() != 12 ||
+      !std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
     return s;
   }
   return s.substr(0, 2) + u"/" + s.substr(2, 2) + u"/" + s.substr(4, 4) + u" " + s.substr(8, 2) +
          u":" + s.substr(10, 2);
-}
-
-int DayIndex(std::u16string_view letter) {
-  for (std::size_t i = 0; i < layouts::kDayLetters.size(); ++i) {
-    if (layouts::kDayLetters[i] == letter) return static_cast<int>(i);
-  }
-  return -1;
 }
 
 std::string Text(long long n) { return std::to_string(n); }
@@ -85,7 +80,8 @@ class Page {
   void Head();
   void Changes();
   void Warnings();
-  void Grid(const GridKind& kind, const std::u16string& code, const std::vector<const HorarioEntry*>& entries);
+  void Grid(const GridKind& kind, const std::u16string& code,
+            const std::vector<const HorarioEntry*>& entries);
   void Item(const GridKind& kind, const std::vector<const HorarioEntry*>& same);
   std::u16string ChangeText(const HorarioChange& c) const;
   void PlaceRows();
@@ -105,7 +101,8 @@ class Page {
 
 void Page::PlaceRows() {
   std::map<std::pair<std::u16string, std::u16string>, std::vector<std::u16string>> by_time;
-  for (const auto& [code, session] : p_.school.sessions) by_time[{session.start, session.end}].push_back(code);
+  for (const auto& [code, session] : p_.school.sessions)
+    by_time[{session.start, session.end}].push_back(code);
   for (const auto& [time, codes] : by_time) {
     for (const std::u16string& code : codes) row_of_[code] = static_cast<int>(rows_.size());
     rows_.push_back(time.first + u"–" + time.second);
@@ -140,7 +137,8 @@ std::string Page::Write() {
     }
   }
   out_ += "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>Horario " +
-          Html(p_.file.centre) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+          Html(p_.file.centre) + "</title>\n<style>" + std::string(kStyle) +
+          "</style>\n</head>\n<body>\n";
   Head();
   if (p_.changes) Changes();
   Warnings();
@@ -160,7 +158,7 @@ void Page::Head() {
   std::size_t clashes = 0;
   for (const HorarioWarning& w : p_.warnings) clashes += w.kind == WarningKind::kClash;
   out_ += "<header>\n<h1>Horario del centro " + Html(p_.file.centre) + "</h1>\n<p>" +
-          "DRUV_HORARIO.TXT del " + Html(Stamp(p_.file.stamp)) + ": " +
+          Html(kHorarioName) + " del " + Html(Stamp(p_.file.stamp)) + ": " +
           Text(p_.file.entries.size()) + " entradas, " + Text(grids_[0].size()) + " grupos, " +
           Text(grids_[1].size()) + " profesores, " + Text(grids_[2].size()) + " aulas; " +
           Text(clashes) + " choques, " + Text(p_.warnings.size()) + " avisos";
@@ -178,18 +176,25 @@ void Page::Head() {
 }
 
 std::u16string Page::ChangeText(const HorarioChange& c) const {
-  auto where = [](const HorarioEntry& e, std::u16string_view file) {
-    return e.day + u" " + e.period + u" " + (e.room.empty() ? u"sin aula" : e.room) + u" (" +
-           std::u16string(file) + u":" + IntToText(e.line) + u")";
+  // "Lunes 08:30–09:25 A101 (DRUV_HORARIO.TXT:12)": the day, the period by its row, the room.
+  auto where = [&](const HorarioEntry& e, std::u16string_view file) {
+    const int day = DayIndex(e.day);
+    const auto row = row_of_.find(e.period);
+    return (day < 0 ? e.day : std::u16string(layouts::kDayNames[day])) + u" " +
+           (row == row_of_.end() ? e.period : rows_[row->second]) + u" " +
+           (e.room.empty() ? u"sin aula" : e.room) + u" (" + std::u16string(file) + u":" +
+           IntToText(e.line) + u")";
   };
   const HorarioEntry& e = c.after ? *c.after : *c.before;
   std::u16string text = e.teacher + u" · " + e.group + u" · " + What(e) + u": ";
   switch (c.kind) {
-    case HorarioChange::Kind::kAdded: return u"Añadida " + text + where(e, u"DRUV_HORARIO.TXT");
-    case HorarioChange::Kind::kRemoved: return u"Quitada " + text + where(e, p_.compared);
+    case HorarioChange::Kind::kAdded:
+      return u"Añadida " + text + where(e, kHorarioName);
+    case HorarioChange::Kind::kRemoved:
+      return u"Quitada " + text + where(e, p_.compared);
     default:
       return u"Movida " + text + u"de " + where(*c.before, p_.compared) + u" a " +
-             where(*c.after, u"DRUV_HORARIO.TXT");
+             where(*c.after, kHorarioName);
   }
 }
 
@@ -201,7 +206,9 @@ void Page::Changes() {
   for (std::size_t i = 0; i < p_.changes->size(); ++i) {
     const HorarioChange& c = (*p_.changes)[i];
     out_ += std::string("<li id=\"c") + Text(i) + "\" class=\"" +
-            (c.kind == HorarioChange::Kind::kAdded ? "nuevo" : c.kind == HorarioChange::Kind::kMoved ? "movido" : "quitado") +
+            (c.kind == HorarioChange::Kind::kAdded   ? "nuevo"
+             : c.kind == HorarioChange::Kind::kMoved ? "movido"
+                                                     : "quitado") +
             "\">" + Html(ChangeText(c)) + "</li>\n";
   }
   out_ += "</ol>\n</section>\n";
@@ -241,7 +248,8 @@ void Page::Grid(const GridKind& kind, const std::u16string& code,
   const std::u16string_view name = names.NameOf(code);
   out_ += "<table>\n<caption>" + Html(kind.title) + " " + Html(code) +
           (name.empty() ? "" : " · " + Html(name)) + "</caption>\n<colgroup><col class=\"hora\">" +
-          "<col span=\"" + Text(std::max<std::size_t>(1, days_.size())) + "\"></colgroup>\n<thead><tr><th>Hora</th>";
+          "<col span=\"" + Text(std::max<std::size_t>(1, days_.size())) +
+          "\"></colgroup>\n<thead><tr><th>Hora</th>";
   for (int d : days_) out_ += "<th>" + Html(layouts::kDayNames[d]) + "</th>";
   out_ += "</tr></thead>\n<tbody>\n";
 
@@ -249,10 +257,13 @@ void Page::Grid(const GridKind& kind, const std::u16string& code,
   struct Placed {
     int row, day;
     const HorarioEntry* e;
-    auto Lesson() const { return std::tie(row, day, e->task, e->subject, e->suffix, e->teacher, e->room); }
+    auto Lesson() const {
+      return std::tie(row, day, e->task, e->subject, e->suffix, e->teacher, e->room);
+    }
   };
   std::vector<Placed> placed;
-  for (const HorarioEntry* e : entries) placed.push_back({row_of_.find(e->period)->second, DayIndex(e->day), e});
+  for (const HorarioEntry* e : entries)
+    placed.push_back({row_of_.find(e->period)->second, DayIndex(e->day), e});
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.Lesson() < b.Lesson(); });
   std::size_t next = 0;
@@ -293,9 +304,9 @@ void Page::Item(const GridKind& kind, const std::vector<const HorarioEntry*>& sa
   }
   const std::u16string_view name =
       e.subject.empty() ? p_.school.tasks.NameOf(e.task)
-                        : p_.school.subject_keys.Knows(SubjectKey(e.subject, e.suffix))
-                              ? p_.school.subject_keys.NameOf(SubjectKey(e.subject, e.suffix))
-                              : p_.school.subjects.NameOf(e.subject);
+      : p_.school.subject_keys.Knows(SubjectKey(e.subject, e.suffix))
+          ? p_.school.subject_keys.NameOf(SubjectKey(e.subject, e.suffix))
+          : p_.school.subjects.NameOf(e.subject);
   out_ += "<div class=\"" + classes + "\"><b" +
           (name.empty() ? std::string() : " title=\"" + Html(name) + "\"") + ">" + Html(What(e)) +
           "</b>";
@@ -321,11 +332,21 @@ std::string Html(std::u16string_view text) {
   out.reserve(utf8.size());
   for (const char c : utf8) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
       default:
         if ((c >= 0 && c < 0x20 && c != '\t') || c == 0x7F) {
           out += "\xEF\xBF\xBD";

@@ -20,10 +20,10 @@ struct FieldSpec {
   int width;
   int most_extra;
 };
-constexpr int kFieldCount = 7;
+enum Field { kPeriod, kDay, kTeacher, kGroup, kTask, kSubject, kRoom, kFieldCount };
 constexpr std::array<FieldSpec, kFieldCount> kFields = {{
-    {u"el periodo", kPeriodWidth, 10 - kPeriodWidth},  // CODDIHO holds 10 characters
-    {u"el día", kDayWidth, 10},                        // DIA as read: up to 11 digits and sign
+    {u"el periodo", kPeriodWidth, 10 - kPeriodWidth},     // CODDIHO holds 10 characters
+    {u"el día", kDayWidth, 10},                           // DIA as read: up to 11 digits and sign
     {u"el profesor", kTeacherWidth, 10 - kTeacherWidth},  // PROF as read
     {u"el grupo", kGroupWidth, 0},
     {u"la tarea", kTaskWidth, 10 - kTaskWidth},  // CODTAREA holds 10 characters
@@ -50,10 +50,6 @@ struct Cutting {
   int unknown = 0;  // values a file that is there does not know
 };
 
-bool IsDay(std::u16string_view day) {
-  return std::find(layouts::kDayLetters.begin(), layouts::kDayLetters.end(), day) != layouts::kDayLetters.end();
-}
-
 // Counts a value as known (+1), unknown to a file that is there (-1) or neither (0).
 int Verdict(const CodeNames& codes, std::u16string_view value) {
   if (value.empty() || !codes.present) return 0;
@@ -62,15 +58,21 @@ int Verdict(const CodeNames& codes, std::u16string_view value) {
 
 int FieldVerdict(int field, std::u16string_view value, const School& s) {
   switch (field) {
-    case 0:
+    case kPeriod:
       if (value.empty() || !s.sessions_present) return 0;
       return s.sessions.count(value) ? 1 : -1;
-    case 1: return IsDay(value) ? 1 : -1;
-    case 2: return Verdict(s.teachers, value);
-    case 3: return Verdict(s.groups, value);
-    case 4: return value == kLessonTask ? 1 : Verdict(s.tasks, value);
-    case 5: return Verdict(s.subjects, value);
-    default: return Verdict(s.rooms, value);
+    case kDay:
+      return DayIndex(value) >= 0 ? 1 : -1;
+    case kTeacher:
+      return Verdict(s.teachers, value);
+    case kGroup:
+      return Verdict(s.groups, value);
+    case kTask:
+      return value == kLessonTask ? 1 : Verdict(s.tasks, value);
+    case kSubject:
+      return Verdict(s.subjects, value);
+    default:
+      return Verdict(s.rooms, value);
   }
 }
 
@@ -107,15 +109,15 @@ void Search(std::u16string_view line, int field, std::size_t pos, Cutting curren
             const School& s) {
   if (field == kFieldCount) {
     current.suffix = Trimmed(line.substr(std::min(pos, line.size())));
-    Tally(current, SuffixVerdict(current.values[5], current.suffix, s));
+    Tally(current, SuffixVerdict(current.values[kSubject], current.suffix, s));
     if (current.known - current.unknown > best.known - best.unknown) best = current;
     return;
   }
   const FieldSpec& spec = kFields[field];
   for (int extra = 0; extra <= spec.most_extra; ++extra) {
     const std::size_t end = pos + spec.width + extra;
-    if (extra > 0 && (end > line.size() || line[end - 1] == u' ' ||
-                      line[pos + spec.width - 1] == u' ')) {
+    if (extra > 0 &&
+        (end > line.size() || line[end - 1] == u' ' || line[pos + spec.width - 1] == u' ')) {
       continue;
     }
     Cutting next = current;
@@ -136,7 +138,7 @@ HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
     pos += kFields[i].width;
   }
   standard.suffix = Trimmed(pos < line.size() ? line.substr(pos) : u"");
-  Tally(standard, SuffixVerdict(standard.values[5], standard.suffix, s));
+  Tally(standard, SuffixVerdict(standard.values[kSubject], standard.suffix, s));
   Cutting best = standard;
   if (standard.unknown > 0) Search(line, 0, 1, Cutting{}, best, s);
   std::u16string wider;
@@ -144,31 +146,38 @@ HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
   for (int i = 0; i < kFieldCount; ++i) {
     if (best.extra[i] == 0) continue;
     shift += best.extra[i];
-    wider += std::u16string(wider.empty() ? u"" : u", ") + std::u16string(kFields[i].name) +
-             u" «" + std::u16string(best.values[i]) + u"» ocupa " +
+    wider += std::u16string(wider.empty() ? u"" : u", ") + std::u16string(kFields[i].name) + u" «" +
+             std::u16string(best.values[i]) + u"» ocupa " +
              IntToText(kFields[i].width + best.extra[i]) + u" columnas de " +
              IntToText(kFields[i].width);
   }
   if (shift > 0) {
-    warnings.push_back({WarningKind::kMalformed, {number},
+    warnings.push_back({WarningKind::kMalformed,
+                        {number},
                         Place(number) + u": " + wider + u"; lo que sigue va " + IntToText(shift) +
                             u" columnas a la derecha"});
   }
   const auto& v = best.values;
-  return {number,
-          std::u16string(v[0]), std::u16string(v[1]), std::u16string(v[2]), std::u16string(v[3]),
-          std::u16string(v[4]), std::u16string(v[5]), std::u16string(best.suffix),
-          std::u16string(v[6])};
+  auto text = [](std::u16string_view t) { return std::u16string(t); };
+  return {number,         text(v[kPeriod]),  text(v[kDay]),     text(v[kTeacher]), text(v[kGroup]),
+          text(v[kTask]), text(v[kSubject]), text(best.suffix), text(v[kRoom])};
 }
 
 }  // namespace
+
+int DayIndex(std::u16string_view letter) {
+  const auto& days = layouts::kDayLetters;
+  const auto found = std::find(days.begin(), days.end(), letter);
+  return found == days.end() ? -1 : static_cast<int>(found - days.begin());
+}
 
 std::u16string Place(long line) { return std::u16string(kHorarioName) + u":" + IntToText(line); }
 
 HorarioFile ReadHorario(const std::vector<std::u16string>& lines, const School& school) {
   HorarioFile f;
   auto warn = [&](long number, std::u16string_view text) {
-    f.warnings.push_back({WarningKind::kMalformed, {number}, Place(number) + u": " + std::u16string(text)});
+    f.warnings.push_back(
+        {WarningKind::kMalformed, {number}, Place(number) + u": " + std::u16string(text)});
   };
   std::size_t first = 0;
   if (!lines.empty() && !lines[0].empty() && lines[0][0] == u'0') {
@@ -216,7 +225,8 @@ HorarioFile ReadHorario(const std::vector<std::u16string>& lines, const School& 
       f.entries.push_back(ReadEntry(number, line, school, f.warnings));
     }
   }
-  if (!trailer) warn(std::max<long>(1, static_cast<long>(lines.size())), u"falta el registro final");
+  if (!trailer)
+    warn(std::max<long>(1, static_cast<long>(lines.size())), u"falta el registro final");
   return f;
 }
 

@@ -71,28 +71,26 @@ School ReadSchool(const std::u16string& dirTxt) {
         Add(s.subjects, code, name);
         Add(s.subject_keys, SubjectKey(code, Cut(line, l::asignat::kSuffix)), name);
       });
-  s.tasks.present = ForEachRecord(
-      dirTxt, l::actividades::kFileName, l::actividades::kRecordName, [&](auto line) {
+  s.tasks.present =
+      ForEachRecord(dirTxt, l::actividades::kFileName, l::actividades::kRecordName, [&](auto line) {
         Add(s.tasks, Cut(line, l::actividades::kTask), Cut(line, l::actividades::kName));
       });
-  s.teachers.present =
-      ForEachRecord(dirTxt, l::prof::kFileName, l::prof::kRecordName, [&](auto line) {
-        Add(s.teachers, Cut(line, l::prof::kCode), Cut(line, l::prof::kName));
-      });
-  s.rooms.present =
-      ForEachRecord(dirTxt, l::aulas::kFileName, l::aulas::kRecordName, [&](auto line) {
-        Add(s.rooms, Cut(line, l::aulas::kCode), AllTrim(RoomName(line)));
-      });
+  s.teachers.present = ForEachRecord(
+      dirTxt, l::prof::kFileName, l::prof::kRecordName,
+      [&](auto line) { Add(s.teachers, Cut(line, l::prof::kCode), Cut(line, l::prof::kName)); });
+  s.rooms.present = ForEachRecord(
+      dirTxt, l::aulas::kFileName, l::aulas::kRecordName,
+      [&](auto line) { Add(s.rooms, Cut(line, l::aulas::kCode), AllTrim(RoomName(line))); });
   s.groups.present =
       ForEachRecord(dirTxt, l::grupo::kFileName, l::grupo::kRecordName, [&](auto line) {
         Add(s.groups, Cut(line, l::grupo::kCode), Cut(line, l::grupo::kBracketed));
       });
   s.sessions_present =
       ForEachRecord(dirTxt, l::sesiones::kFileName, l::sesiones::kRecordName, [&](auto line) {
-        s.sessions.emplace(Cut(line, l::sesiones::kCode),
-                           Session{Cut(line, l::sesiones::kDay),
-                                   ClockTime(Cut(line, l::sesiones::kStart)),
-                                   ClockTime(Cut(line, l::sesiones::kEnd))});
+        s.sessions.emplace(
+            Cut(line, l::sesiones::kCode),
+            Session{Cut(line, l::sesiones::kDay), ClockTime(Cut(line, l::sesiones::kStart)),
+                    ClockTime(Cut(line, l::sesiones::kEnd))});
       });
   s.planned = PlannedHours(dirTxt, s.plan_missing);
   return s;
@@ -135,7 +133,8 @@ std::optional<std::vector<Planned>> AsigtRows(const std::u16string& dirTxt, std:
 
 }  // namespace
 
-std::optional<std::vector<Planned>> PlannedHours(const std::u16string& dirTxt, std::u16string& why) {
+std::optional<std::vector<Planned>> PlannedHours(const std::u16string& dirTxt,
+                                                 std::u16string& why) {
   // Without either file the export writes no weekly hours.
   for (std::u16string_view file :
        {layouts::asignatgrupo::kFileName, layouts::asignatcurso::kFileName}) {

@@ -35,13 +35,13 @@ struct Planned {
 
 struct School {
   CodeNames teachers, groups, rooms;
-  CodeNames tasks;     // the task codes of the activities, with the activity's name
-  CodeNames subjects;  // by DRUV code, the name of its first record
+  CodeNames tasks;         // the task codes of the activities, with the activity's name
+  CodeNames subjects;      // by DRUV code, the name of its first record
   CodeNames subject_keys;  // by SubjectKey: the subjects with their suffixes
   bool sessions_present = false;
   std::map<std::u16string, Session, std::less<>> sessions;  // by period code
-  std::optional<std::vector<Planned>> planned;  // none when the export could not plan
-  std::u16string plan_missing;                  // why, for the page
+  std::optional<std::vector<Planned>> planned;              // none when the export could not plan
+  std::u16string plan_missing;                              // why, for the page
 };
 
 // A subject and its suffix as one key.

@@ -318,10 +318,10 @@ class Comparison(unittest.TestCase):
             sections = [s for s in dom.all('section')]
             self.assertIs(sections[0], section)  # before the warnings and the grids
             self.assertEqual([li.text() for li in section.all('li')], [
-                'Movida P001 · 1ESOA · MAT: de L 0002 A101 (ANTERIOR.TXT:3) a L 0006 A101 '
-                '(DRUV_HORARIO.TXT:3)',
-                'Añadida P004 · 1ESOA · LCL: V 0030 A101 (DRUV_HORARIO.TXT:307)',
-                'Quitada P007 · 1ESOA · ING: L 0003 A101 (ANTERIOR.TXT:4)'])
+                'Movida P001 · 1ESOA · MAT: de Lunes 09:25–10:20 A101 (ANTERIOR.TXT:3) a Lunes '
+                '13:35–14:30 A101 (DRUV_HORARIO.TXT:3)',
+                'Añadida P004 · 1ESOA · LCL: Viernes 13:35–14:30 A101 (DRUV_HORARIO.TXT:307)',
+                'Quitada P007 · 1ESOA · ING: Lunes 10:20–11:15 A101 (ANTERIOR.TXT:4)'])
             group = grids(dom)['Grupo 1ESOA · 1º ESO A']
             moved_cell = cell(group, '13:35–14:30', 'Lunes')
             self.assertEqual([d.text() for d in moved_cell.all('div') if 'movido' in d.attrs['class']],

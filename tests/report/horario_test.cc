@@ -1,9 +1,10 @@
 // The timetable read back: the reading of DRUV_HORARIO.TXT's lines and the checks over its entries,
 // each from a table of small cases.
+#include "report/horario/horario.h"
+
 #include <string>
 #include <vector>
 
-#include "report/horario/horario.h"
 #include "report/horario/page.h"
 #include "tests/support/test_support.h"
 
@@ -64,20 +65,27 @@ std::vector<std::string> Texts(const std::vector<HorarioWarning>& warnings) {
 struct ReadCase {
   const char* name;
   std::u16string line;
-  HorarioEntry entry;     // as read
-  const char* warning;    // the warning about the line, or none
+  HorarioEntry entry;   // as read
+  const char* warning;  // the warning about the line, or none
 };
 
 const ReadCase kReadCases[] = {
-    {"every value at its width", Record("0001", "L", "P001", "1ESOA", "LEC", "MAT", "A101"),
-     {2, u"0001", u"L", u"P001", u"1ESOA", u"LEC", u"MAT", u"", u"A101"}, nullptr},
-    {"a suffix after the room", Record("0001", "L", "P001", "1ESOA", "LEC", "MAT", "A101", "ACA"),
-     {2, u"0001", u"L", u"P001", u"1ESOA", u"LEC", u"MAT", u"ACA", u"A101"}, nullptr},
+    {"every value at its width",
+     Record("0001", "L", "P001", "1ESOA", "LEC", "MAT", "A101"),
+     {2, u"0001", u"L", u"P001", u"1ESOA", u"LEC", u"MAT", u"", u"A101"},
+     nullptr},
+    {"a suffix after the room",
+     Record("0001", "L", "P001", "1ESOA", "LEC", "MAT", "A101", "ACA"),
+     {2, u"0001", u"L", u"P001", u"1ESOA", u"LEC", u"MAT", u"ACA", u"A101"},
+     nullptr},
     {"RE with its suffix after three blanks",
      Record("0001", "L", "P001", "1ESOA", "LEC", "RE", "A101", "   CAT"),
-     {2, u"0001", u"L", u"P001", u"1ESOA", u"LEC", u"RE", u"CAT", u"A101"}, nullptr},
-    {"a duty without group or subject", Record("0002", "L", "P002", "", "GUA", "", "PATIO"),
-     {2, u"0002", u"L", u"P002", u"", u"GUA", u"", u"", u"PATIO"}, nullptr},
+     {2, u"0001", u"L", u"P001", u"1ESOA", u"LEC", u"RE", u"CAT", u"A101"},
+     nullptr},
+    {"a duty without group or subject",
+     Record("0002", "L", "P002", "", "GUA", "", "PATIO"),
+     {2, u"0002", u"L", u"P002", u"", u"GUA", u"", u"", u"PATIO"},
+     nullptr},
     {"a teacher of five characters moves the rest",
      Record("0001", "L", "P0015", "1ESOA", "LEC", "MAT", "A101"),
      {2, u"0001", u"L", u"P0015", u"1ESOA", u"LEC", u"MAT", u"", u"A101"},
@@ -88,14 +96,17 @@ const ReadCase kReadCases[] = {
      {2, u"0001", u"12", u"P001", u"1ESOA", u"LEC", u"MAT", u"", u"A101"},
      "DRUV_HORARIO.TXT:2: el día «12» ocupa 2 columnas de 1; lo que sigue va 1 columnas a la "
      "derecha"},
-    {"a wide period and a wide task", Record("000001", "L", "P001", "", "GUARDA", "", "PATIO"),
+    {"a wide period and a wide task",
+     Record("000001", "L", "P001", "", "GUARDA", "", "PATIO"),
      {2, u"000001", u"L", u"P001", u"", u"GUARDA", u"", u"", u"PATIO"},
      "DRUV_HORARIO.TXT:2: el periodo «000001» ocupa 6 columnas de 4, la tarea «GUARDA» ocupa 6 "
      "columnas de 4; lo que sigue va 4 columnas a la derecha"},
     {"unknown codes at full width are read at the format's columns",
      Record("0009", "L", "P009", "1ESOZ", "LEC", "XYZ", "HUERTO"),
-     {2, u"0009", u"L", u"P009", u"1ESOZ", u"LEC", u"XYZ", u"", u"HUERTO"}, nullptr},
-    {"a short line", U("10001LP0011ESOA     LEC MAT"),
+     {2, u"0009", u"L", u"P009", u"1ESOZ", u"LEC", u"XYZ", u"", u"HUERTO"},
+     nullptr},
+    {"a short line",
+     U("10001LP0011ESOA     LEC MAT"),
      {2, u"0001", u"L", u"P001", u"1ESOA", u"LEC", u"MAT", u"", u""},
      "DRUV_HORARIO.TXT:2: línea corta: 27 caracteres, y un registro tiene al menos 54"},
 };
@@ -108,21 +119,21 @@ TEST_P(ReadLine, ReadsTheFieldsAndSaysWhatIsWrong) {
   ASSERT_EQ(f.entries.size(), 1u);
   const HorarioEntry& e = f.entries[0];
   EXPECT_EQ(e.line, c.entry.line);
-  for (auto field : {&HorarioEntry::period, &HorarioEntry::day, &HorarioEntry::teacher,
-                     &HorarioEntry::group, &HorarioEntry::task, &HorarioEntry::subject,
-                     &HorarioEntry::suffix, &HorarioEntry::room}) {
+  for (auto field :
+       {&HorarioEntry::period, &HorarioEntry::day, &HorarioEntry::teacher, &HorarioEntry::group,
+        &HorarioEntry::task, &HorarioEntry::subject, &HorarioEntry::suffix, &HorarioEntry::room}) {
     EXPECT_EQ(S(e.*field), S(c.entry.*field));
   }
   EXPECT_EQ(Texts(f.warnings),
             c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadLine, testing::ValuesIn(kReadCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadLine, testing::ValuesIn(kReadCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 TEST(ReadHorario, TakesCentreAndStampFromTheHeader) {
   const HorarioFile f = ReadHorario({kHeader, Trailer(0)}, School{});
@@ -141,26 +152,44 @@ struct FileCase {
 const std::u16string kLine = Record("0001", "L", "P001", "1ESOA", "LEC", "MAT", "A101");
 
 const FileCase kFileCases[] = {
-    {"an empty file", {}, {"DRUV_HORARIO.TXT:1: falta la cabecera: la primera línea no empieza por 0",
-                           "DRUV_HORARIO.TXT:1: falta el registro final"}, 0},
-    {"no header", {kLine, Trailer(1)},
-     {"DRUV_HORARIO.TXT:1: falta la cabecera: la primera línea no empieza por 0"}, 1},
-    {"another file's header", {U("0DRUV_PROF.TXT"), Trailer(0)},
-     {"DRUV_HORARIO.TXT:1: la cabecera no es la de DRUV_HORARIO.TXT sino «DRUV_PROF.TXT»"}, 0},
+    {"an empty file",
+     {},
+     {"DRUV_HORARIO.TXT:1: falta la cabecera: la primera línea no empieza por 0",
+      "DRUV_HORARIO.TXT:1: falta el registro final"},
+     0},
+    {"no header",
+     {kLine, Trailer(1)},
+     {"DRUV_HORARIO.TXT:1: falta la cabecera: la primera línea no empieza por 0"},
+     1},
+    {"another file's header",
+     {U("0DRUV_PROF.TXT"), Trailer(0)},
+     {"DRUV_HORARIO.TXT:1: la cabecera no es la de DRUV_HORARIO.TXT sino «DRUV_PROF.TXT»"},
+     0},
     {"no trailer", {kHeader, kLine}, {"DRUV_HORARIO.TXT:2: falta el registro final"}, 1},
-    {"a count that disagrees", {kHeader, kLine, kLine, Trailer(3)},
-     {"DRUV_HORARIO.TXT:4: el registro final cuenta «3» registros y hay 2"}, 2},
+    {"a count that disagrees",
+     {kHeader, kLine, kLine, Trailer(3)},
+     {"DRUV_HORARIO.TXT:4: el registro final cuenta «3» registros y hay 2"},
+     2},
     {"a count that is no number",
      {kHeader, U("9DRUV_HORARIO.TXT                                  99012345010920260800x")},
-     {"DRUV_HORARIO.TXT:2: el registro final cuenta «x» registros y hay 0"}, 0},
-    {"a line after the trailer", {kHeader, Trailer(0), kLine},
-     {"DRUV_HORARIO.TXT:3: línea detrás del registro final"}, 0},
-    {"a repeated header", {kHeader, kHeader, Trailer(0)},
-     {"DRUV_HORARIO.TXT:2: cabecera repetida"}, 0},
-    {"an empty line counts as a record", {kHeader, u"", Trailer(1)},
-     {"DRUV_HORARIO.TXT:2: línea vacía"}, 0},
-    {"a record of another type", {kHeader, U("2" + S(kLine.substr(1))), Trailer(1)},
-     {"DRUV_HORARIO.TXT:2: empieza por «2» y no por 1, como un registro"}, 0},
+     {"DRUV_HORARIO.TXT:2: el registro final cuenta «x» registros y hay 0"},
+     0},
+    {"a line after the trailer",
+     {kHeader, Trailer(0), kLine},
+     {"DRUV_HORARIO.TXT:3: línea detrás del registro final"},
+     0},
+    {"a repeated header",
+     {kHeader, kHeader, Trailer(0)},
+     {"DRUV_HORARIO.TXT:2: cabecera repetida"},
+     0},
+    {"an empty line counts as a record",
+     {kHeader, u"", Trailer(1)},
+     {"DRUV_HORARIO.TXT:2: línea vacía"},
+     0},
+    {"a record of another type",
+     {kHeader, U("2" + S(kLine.substr(1))), Trailer(1)},
+     {"DRUV_HORARIO.TXT:2: empieza por «2» y no por 1, como un registro"},
+     0},
 };
 
 class ReadFile : public testing::TestWithParam<FileCase> {};
@@ -185,56 +214,73 @@ struct ClashCase {
 const ClashCase kClashCases[] = {
     {"a teacher in two rooms",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"MAT", u"A102")}, {{2, 3}}},
+      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"MAT", u"A102")},
+     {{2, 3}}},
     {"a teacher with two subjects in one room",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P001", u"1ESOA", u"LEC", u"LEN", u"A101")}, {{2, 3}}},
+      E(3, u"0001", u"P001", u"1ESOA", u"LEC", u"LEN", u"A101")},
+     {{2, 3}}},
     {"a teacher on a guard and in a lesson",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P001", u"", u"GUA", u"", u"PATIO")}, {{2, 3}}},
+      E(3, u"0001", u"P001", u"", u"GUA", u"", u"PATIO")},
+     {{2, 3}}},
     {"a room with two subjects for two groups",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P002", u"1ESOB", u"LEC", u"LEN", u"A101")}, {{2, 3}}},
+      E(3, u"0001", u"P002", u"1ESOB", u"LEC", u"LEN", u"A101")},
+     {{2, 3}}},
     {"a teacher and a room at once, one clash each",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"LEN", u"A101")}, {{2, 3}, {2, 3}}},
+      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"LEN", u"A101")},
+     {{2, 3}, {2, 3}}},
     {"not: a joint lesson of two groups",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"MAT", u"A101")}, {}},
+      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"MAT", u"A101")},
+     {}},
     {"not: two teachers with one group and subject in one room",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P002", u"1ESOA", u"LEC", u"MAT", u"A101")}, {}},
+      E(3, u"0001", u"P002", u"1ESOA", u"LEC", u"MAT", u"A101")},
+     {}},
     {"not: several teachers on one guard",
      {E(2, u"0001", u"P001", u"", u"GUA", u"", u"PATIO"),
       E(3, u"0001", u"P002", u"", u"GUA", u"", u"PATIO"),
-      E(4, u"0001", u"P003", u"", u"GUA", u"", u"PATIO")}, {}},
+      E(4, u"0001", u"P003", u"", u"GUA", u"", u"PATIO")},
+     {}},
     {"not: a group with two lessons at once in two rooms",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"REL", u"A101"),
-      E(3, u"0001", u"P002", u"1ESOA", u"LEC", u"ATEDUC", u"A102")}, {}},
+      E(3, u"0001", u"P002", u"1ESOA", u"LEC", u"ATEDUC", u"A102")},
+     {}},
     {"not: a split group with two subjects in one room",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"REL", u"A101"),
-      E(3, u"0001", u"P002", u"1ESOA", u"LEC", u"ATEDUC", u"A101")}, {}},
+      E(3, u"0001", u"P002", u"1ESOA", u"LEC", u"ATEDUC", u"A101")},
+     {}},
     {"not: two lessons in blank rooms",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u""),
-      E(3, u"0001", u"P002", u"1ESOB", u"LEC", u"LEN", u"")}, {}},
+      E(3, u"0001", u"P002", u"1ESOB", u"LEC", u"LEN", u"")},
+     {}},
     {"not: a joint lesson with one room left blank",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"MAT", u"")}, {}},
+      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"MAT", u"")},
+     {}},
     {"not: a guard in a room that holds a lesson",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P002", u"", u"GUA", u"", u"A101")}, {}},
+      E(3, u"0001", u"P002", u"", u"GUA", u"", u"A101")},
+     {}},
     {"not: the same teacher on two days",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"LEN", u"A102", u"M")}, {}},
+      E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"LEN", u"A102", u"M")},
+     {}},
     {"not: the same teacher at two periods",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0002", u"P001", u"1ESOB", u"LEC", u"LEN", u"A102")}, {}},
+      E(3, u"0002", u"P001", u"1ESOB", u"LEC", u"LEN", u"A102")},
+     {}},
     {"not: entries without a period code",
      {E(2, u"", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"", u"P001", u"1ESOB", u"LEC", u"LEN", u"A102")}, {}},
+      E(3, u"", u"P001", u"1ESOB", u"LEC", u"LEN", u"A102")},
+     {}},
     {"not: entries without a teacher",
      {E(2, u"0001", u"", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"", u"1ESOA", u"LEC", u"LEN", u"A102")}, {}},
+      E(3, u"0001", u"", u"1ESOA", u"LEC", u"LEN", u"A102")},
+     {}},
 };
 
 class Clash : public testing::TestWithParam<ClashCase> {};
@@ -256,10 +302,9 @@ TEST(Clashes, ListEveryLineWithWhatTellsThemApart) {
       E(7, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
       E(9, u"0001", u"P001", u"", u"GUA", u"", u"")};
   EXPECT_EQ(Texts(Clashes(entries)),
-            std::vector<std::string>{
-                "el profesor P001 está en dos sitios el Lunes, periodo 0001: "
-                "DRUV_HORARIO.TXT:7 (MAT, 1ESOA, P001, A101); "
-                "DRUV_HORARIO.TXT:9 (GUA, sin grupo, P001, sin aula)"});
+            std::vector<std::string>{"el profesor P001 está en dos sitios el Lunes, periodo 0001: "
+                                     "DRUV_HORARIO.TXT:7 (MAT, 1ESOA, P001, A101); "
+                                     "DRUV_HORARIO.TXT:9 (GUA, sin grupo, P001, sin aula)"});
 }
 
 // ---- What the import could not translate
@@ -309,7 +354,8 @@ TEST_P(Untranslate, ListsEachLineOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, Untranslate, testing::ValuesIn(kUntranslatedCases));
 
 TEST(Untranslated, ChecksNoCodeAgainstAFileThatIsMissing) {
-  EXPECT_TRUE(Untranslated({E(2, u"0099", u"P9", u"9Z", u"LEC", u"XYZ", u"HUERTO")}, School{}).empty());
+  EXPECT_TRUE(
+      Untranslated({E(2, u"0099", u"P9", u"9Z", u"LEC", u"XYZ", u"HUERTO")}, School{}).empty());
 }
 
 // ---- Planned against placed
@@ -322,45 +368,60 @@ struct PlanCase {
 };
 
 const PlanCase kPlanCases[] = {
-    {"as planned", {{u"1ESOA", u"MAT", u"", 2}},
+    {"as planned",
+     {{u"1ESOA", u"MAT", u"", 2}},
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0002", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")}, {}},
-    {"two teachers at one period are one period", {{u"1ESOA", u"MAT", u"", 1}},
+      E(3, u"0002", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
+     {}},
+    {"two teachers at one period are one period",
+     {{u"1ESOA", u"MAT", u"", 1}},
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P002", u"1ESOA", u"LEC", u"MAT", u"A101")}, {}},
-    {"half hours agree rounded down or up", {{u"1ESOA", u"MAT", u"", 1.5}, {u"1ESOB", u"MAT", u"", 1.5}},
+      E(3, u"0001", u"P002", u"1ESOA", u"LEC", u"MAT", u"A101")},
+     {}},
+    {"half hours agree rounded down or up",
+     {{u"1ESOA", u"MAT", u"", 1.5}, {u"1ESOB", u"MAT", u"", 1.5}},
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
       E(3, u"0001", u"P001", u"1ESOB", u"LEC", u"MAT", u"A101"),
-      E(4, u"0002", u"P001", u"1ESOB", u"LEC", u"MAT", u"A101")}, {}},
-    {"fewer periods than hours", {{u"1ESOA", u"MAT", u"", 3}},
+      E(4, u"0002", u"P001", u"1ESOB", u"LEC", u"MAT", u"A101")},
+     {}},
+    {"fewer periods than hours",
+     {{u"1ESOA", u"MAT", u"", 3}},
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
      {"DRUV_HORARIO.TXT:2: 1ESOA MAT: 3 horas planeadas y 1 periodos puestos"}},
     {"a repeated assignment plans its hours once",
      {{u"1ESOA", u"MAT", u"", 1}, {u"1ESOA", u"MAT", u"", 1}},
-     {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")}, {}},
-    {"hours with a fraction", {{u"1ESOA", u"MAT", u"", 3.5}},
+     {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
+     {}},
+    {"hours with a fraction",
+     {{u"1ESOA", u"MAT", u"", 3.5}},
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
      {"DRUV_HORARIO.TXT:2: 1ESOA MAT: 3,5 horas planeadas y 1 periodos puestos"}},
-    {"placed and never planned", {},
+    {"placed and never planned",
+     {},
      {E(5, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
      {"DRUV_HORARIO.TXT:5: 1ESOA MAT: 1 periodos puestos y ninguna hora planeada"}},
-    {"planned and never placed", {{u"1ESOA", u"MAT", u"ACA", 4}, {u"1ESOA", u"LEN", u"", 3}},
+    {"planned and never placed",
+     {{u"1ESOA", u"MAT", u"ACA", 4}, {u"1ESOA", u"LEN", u"", 3}},
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"LEN", u"A101"),
       E(3, u"0002", u"P001", u"1ESOA", u"LEC", u"LEN", u"A101"),
       E(4, u"0003", u"P001", u"1ESOA", u"LEC", u"LEN", u"A101")},
      {"DRUV_HORARIO.TXT: 1ESOA MAT ACA: 4 horas planeadas y ningún periodo puesto"}},
     {"a group with nothing placed is one warning",
-     {{u"1ESOB", u"MAT", u"", 4}, {u"1ESOB", u"LEN", u"", 2.5}}, {},
+     {{u"1ESOB", u"MAT", u"", 4}, {u"1ESOB", u"LEN", u"", 2.5}},
+     {},
      {"DRUV_HORARIO.TXT: el grupo 1ESOB tiene 6,5 horas planeadas y ningún periodo puesto (LEN, "
       "MAT)"}},
-    {"the suffix tells subjects apart", {{u"1ESOA", u"MAT", u"ACA", 1}},
+    {"the suffix tells subjects apart",
+     {{u"1ESOA", u"MAT", u"ACA", 1}},
      {{2, u"0001", u"L", u"P001", u"1ESOA", u"LEC", u"MAT", u"APL", u"A101"}},
      {"DRUV_HORARIO.TXT:2: 1ESOA MAT APL: 1 periodos puestos y ninguna hora planeada",
       "DRUV_HORARIO.TXT: 1ESOA MAT ACA: 1 horas planeadas y ningún periodo puesto"}},
-    {"not: tasks and lessons without group or subject", {},
+    {"not: tasks and lessons without group or subject",
+     {},
      {E(2, u"0001", u"P001", u"1ESOA", u"TUT", u"", u"A101"),
       E(3, u"0001", u"P001", u"", u"LEC", u"MAT", u"A101"),
-      E(4, u"0001", u"P001", u"1ESOA", u"LEC", u"", u"A101")}, {}},
+      E(4, u"0001", u"P001", u"1ESOA", u"LEC", u"", u"A101")},
+     {}},
 };
 
 class Plan : public testing::TestWithParam<PlanCase> {};
@@ -391,17 +452,20 @@ const CompareCase kCompareCases[] = {
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
       E(3, u"0002", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
      {E(2, u"0002", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")}, {}},
+      E(3, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
+     {}},
     {"added and removed",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
      {E(2, u"0001", u"P002", u"1ESOB", u"LEC", u"LEN", u"A102")},
      {{CK::kAdded, 0, 2}, {CK::kRemoved, 2, 0}}},
     {"moved to another period",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
-     {E(4, u"0002", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")}, {{CK::kMoved, 2, 4}}},
+     {E(4, u"0002", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
+     {{CK::kMoved, 2, 4}}},
     {"moved to another room",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
-     {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A102")}, {{CK::kMoved, 2, 2}}},
+     {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A102")},
+     {{CK::kMoved, 2, 2}}},
     {"another teacher is no move",
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
      {E(2, u"0001", u"P002", u"1ESOA", u"LEC", u"MAT", u"A101")},
@@ -410,7 +474,8 @@ const CompareCase kCompareCases[] = {
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
       E(3, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
      {E(2, u"0001", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101"),
-      E(3, u"0002", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")}, {{CK::kMoved, 3, 3}}},
+      E(3, u"0002", u"P001", u"1ESOA", u"LEC", u"MAT", u"A101")},
+     {{CK::kMoved, 3, 3}}},
 };
 
 class CompareFiles : public testing::TestWithParam<CompareCase> {};
@@ -430,7 +495,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareFiles, testing::ValuesIn(kCompareCases));
 
 TEST(Html, EscapesMarkupAndControlCharacters) {
   EXPECT_EQ(Html(U("<a href=\"x\">&'ñ")), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;ñ");
-  EXPECT_EQ(Html(std::u16string(u"a\0b\x1b\tc", 6)), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\tc");
+  EXPECT_EQ(Html(std::u16string(u"a\0b\x1b\tc", 6)),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\tc");
 }
 
 TEST(Page, SaysSoWhenThereIsNoClash) {
