@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 #include "base/text.h"
 #include "timetable/horario_record.h"
@@ -17,16 +18,31 @@ namespace {
 
 using Entries = std::vector<const HorarioEntry*>;
 
-// The entries that `keep` keeps, in runs of equal `key`; each run in line order.
+// The entries that `keep` keeps, in runs of equal `key` (a tuple of the entry's fields); each run
+// in line order.
 template <typename Key, typename Keep>
 std::vector<Entries> Runs(const std::vector<HorarioEntry>& entries, Key key, Keep keep) {
-  std::map<std::u16string, Entries> runs;
+  Entries kept;
   for (const HorarioEntry& e : entries) {
-    if (keep(e)) runs[key(e)].push_back(&e);
+    if (keep(e)) kept.push_back(&e);
   }
-  std::vector<Entries> out;
-  for (auto& [k, run] : runs) out.push_back(std::move(run));
-  return out;
+  std::stable_sort(kept.begin(), kept.end(),
+                   [&](const HorarioEntry* a, const HorarioEntry* b) { return key(*a) < key(*b); });
+  std::vector<Entries> runs;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i == 0 || key(*kept[i]) != key(*kept[i - 1])) runs.emplace_back();
+    runs.back().push_back(kept[i]);
+  }
+  return runs;
+}
+
+// Whether `field` takes more than one value over the run.
+template <typename Field>
+bool Varies(const Entries& run, Field field) {
+  for (const HorarioEntry* e : run) {
+    if (field(*e) != field(*run[0])) return true;
+  }
+  return false;
 }
 
 std::u16string DayName(std::u16string_view letter) {
@@ -58,17 +74,6 @@ std::vector<long> LinesOf(const Entries& run) {
   return lines;
 }
 
-// How many different values `field` takes over the run, blanks left out when `skip_blank`.
-template <typename Field>
-std::size_t Distinct(const Entries& run, Field field, bool skip_blank) {
-  std::set<std::u16string> values;
-  for (const HorarioEntry* e : run) {
-    std::u16string v = field(*e);
-    if (!(skip_blank && v.empty())) values.insert(std::move(v));
-  }
-  return values.size();
-}
-
 std::u16string Hours(double hours) {
   if (hours == std::floor(hours)) return IntToText(static_cast<long long>(hours));
   char text[32];
@@ -94,17 +99,18 @@ std::u16string What(const HorarioEntry& e) {
 
 std::vector<HorarioWarning> Clashes(const std::vector<HorarioEntry>& entries) {
   std::vector<HorarioWarning> out;
-  auto what = [](const HorarioEntry& e) { return CompositeKey({e.task, e.subject, e.suffix}); };
-  auto room = [](const HorarioEntry& e) { return e.room; };
-  auto group = [](const HorarioEntry& e) { return e.group; };
+  auto what = [](const HorarioEntry& e) { return std::tie(e.task, e.subject, e.suffix); };
+  auto room = [](const HorarioEntry& e) { return std::tie(e.room); };
+  auto group = [](const HorarioEntry& e) { return std::tie(e.group); };
 
   for (const Entries& run : Runs(
-           entries,
-           [](const HorarioEntry& e) {
-             return CompositeKey({e.day, e.period, e.teacher});
-           },
+           entries, [](const HorarioEntry& e) { return std::tie(e.day, e.period, e.teacher); },
            [](const HorarioEntry& e) { return !e.period.empty() && !e.teacher.empty(); })) {
-    if (Distinct(run, what, false) > 1 || Distinct(run, room, true) > 1) {
+    Entries in_rooms;  // a blank room is anywhere
+    for (const HorarioEntry* e : run) {
+      if (!e->room.empty()) in_rooms.push_back(e);
+    }
+    if (Varies(run, what) || Varies(in_rooms, room)) {
       out.push_back({WarningKind::kClash, LinesOf(run),
                      u"el profesor " + run[0]->teacher + u" está en dos sitios " + When(*run[0]) +
                          Listing(run)});
@@ -113,19 +119,15 @@ std::vector<HorarioWarning> Clashes(const std::vector<HorarioEntry>& entries) {
   // Lessons of one subject for several groups are one joint lesson, and several subjects for one
   // group share its room: only different subjects for different groups clash.
   for (const Entries& run : Runs(
-           entries,
-           [](const HorarioEntry& e) {
-             return CompositeKey({e.day, e.period, e.room});
-           },
+           entries, [](const HorarioEntry& e) { return std::tie(e.day, e.period, e.room); },
            [](const HorarioEntry& e) {
              return !e.period.empty() && !e.room.empty() && !IsDuty(e);
            })) {
-    if (Distinct(run, what, false) > 1 && Distinct(run, group, false) > 1) {
+    if (Varies(run, what) && Varies(run, group)) {
       out.push_back({WarningKind::kClash, LinesOf(run),
                      u"el aula " + run[0]->room +
-                         u" tiene a la vez clases distintas de grupos "
-                         u"distintos " +
-                         When(*run[0]) + Listing(run)});
+                         u" tiene a la vez clases distintas de grupos distintos " + When(*run[0]) +
+                         Listing(run)});
     }
   }
   return out;

@@ -91,7 +91,8 @@ class Page {
   // The rows every grid has: the periods of the sessions file by their times, then the period
   // codes it lacks; the row of each period code; the days that occur, Monday first.
   std::vector<std::u16string> rows_;
-  std::map<std::u16string, int, std::less<>> row_of_;
+  std::vector<std::string> row_heads_;  // each row's opening as HTML
+  ByText<int> row_of_;
   std::vector<int> days_;
   // What a cell marks: the clash warning and the change of each line.
   std::map<long, std::size_t> clash_of_, change_of_;
@@ -123,6 +124,7 @@ void Page::PlaceRows() {
   for (int d = 0; d < 7; ++d) {
     if (day_used[d]) days_.push_back(d);
   }
+  for (const std::u16string& row : rows_) row_heads_.push_back("<tr><th>" + Html(row) + "</th>");
 }
 
 std::string Page::Write() {
@@ -268,7 +270,7 @@ void Page::Grid(const GridKind& kind, const std::u16string& code,
                    [](const Placed& a, const Placed& b) { return a.Lesson() < b.Lesson(); });
   std::size_t next = 0;
   for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
-    out_ += "<tr><th>" + Html(rows_[row]) + "</th>";
+    out_ += row_heads_[row];
     for (int d : days_) {
       out_ += "<td>";
       while (next < placed.size() && placed[next].row == row && placed[next].day == d) {

@@ -3,18 +3,29 @@
 // would tell is unknown, never taken as empty.
 #pragma once
 
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tpd {
 
+// Hashes a text and the views of one alike, so that a map keyed by texts is searched by a view.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view text) const {
+    return std::hash<std::u16string_view>{}(text);
+  }
+};
+template <typename Value>
+using ByText = std::unordered_map<std::u16string, Value, TextHash, std::equal_to<>>;
+
 // The codes of one transfer file and the name of each (its first record's).
 struct CodeNames {
   bool present = false;  // the file is in the folder
-  std::map<std::u16string, std::u16string, std::less<>> names;
+  ByText<std::u16string> names;
 
   bool Knows(std::u16string_view code) const { return names.find(code) != names.end(); }
   // False only when the file is there and lacks the code.
@@ -39,9 +50,9 @@ struct School {
   CodeNames subjects;      // by DRUV code, the name of its first record
   CodeNames subject_keys;  // by SubjectKey: the subjects with their suffixes
   bool sessions_present = false;
-  std::map<std::u16string, Session, std::less<>> sessions;  // by period code
-  std::optional<std::vector<Planned>> planned;              // none when the export could not plan
-  std::u16string plan_missing;                              // why, for the page
+  ByText<Session> sessions;                     // by period code
+  std::optional<std::vector<Planned>> planned;  // none when the export could not plan
+  std::u16string plan_missing;                  // why, for the page
 };
 
 // A subject and its suffix as one key.
