@@ -158,18 +158,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The timetable page of the file the import wrote: read back, checked, laid out, written.
-  Measure page = Fastest([&] {
-    return RunChild({program, "horario", "--carpeta", folder.string()});
-  });
-  // 0 or 1: written without or with warnings.
-  if (page.status > 1) {
-    std::fprintf(stderr, "tpd_bench: horario failed (%d)\n", page.status);
-    return 1;
+  // The timetable page of the file the import wrote: read back, checked, laid out, written. Every
+  // grid shows every period of the day, so the page grows with grids times periods: at K=10 (120
+  // periods a day, 2,900 grids) tens of megabytes, at K=100 (720 periods a day, 29,000 grids)
+  // gigabytes, which no school has. It is timed up to K=10.
+  Measure page;
+  long entries = 0;
+  double page_mib = 0;
+  const bool with_page = k <= 10;
+  if (with_page) {
+    page = Fastest([&] { return RunChild({program, "horario", "--carpeta", folder.string()}); });
+    // 0 or 1: written without or with warnings.
+    if (page.status > 1) {
+      std::fprintf(stderr, "tpd_bench: horario failed (%d)\n", page.status);
+      return 1;
+    }
+    entries = DataLines(folder / "DRUV_HORARIO.TXT");
+    page_mib = fs::file_size(folder / "horario.html") / (1024.0 * 1024.0);
+    fs::remove(folder / "horario.html");
   }
-  const long entries = DataLines(folder / "DRUV_HORARIO.TXT");
-  const double page_mib = fs::file_size(folder / "horario.html") / (1024.0 * 1024.0);
-  fs::remove(folder / "horario.html");
 
   std::vector<fs::path> tables;
   for (const fs::path& f : FilesIn(ptemp)) {
@@ -193,8 +200,10 @@ int main(int argc, char** argv) {
   std::printf("K=%ld  cat: %.3f s (cpu %.3f s); (export + import) / cat = %.2f (cpu %.2f)\n", k,
               cat_seconds, cat_cpu, (exp.seconds + imp.seconds) / cat_seconds,
               (exp.cpu_seconds + imp.cpu_seconds) / cat_cpu);
-  std::printf("K=%ld  horario: page of %ld entries (%.1f MiB) in %.3f s (cpu %.3f s), peak %.1f MiB\n",
-              k, entries, page_mib, page.seconds, page.cpu_seconds, page.peak_kib / 1024.0);
+  if (with_page) {
+    std::printf("K=%ld  horario: page of %ld entries (%.1f MiB) in %.3f s (cpu %.3f s), peak %.1f MiB\n",
+                k, entries, page_mib, page.seconds, page.cpu_seconds, page.peak_kib / 1024.0);
+  }
   std::printf("K=%ld  total: %.3f s (cpu %.3f s)\n", k, exp.seconds + imp.seconds,
               exp.cpu_seconds + imp.cpu_seconds);
   if (!keep) fs::remove_all(work);
