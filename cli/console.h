@@ -16,10 +16,10 @@ std::vector<std::string> Arguments(int argc, char** argv);
 void WriteOut(std::u16string_view line);
 void WriteErr(std::u16string_view line);
 
-// A folder or timetable file dropped onto the program in the file manager: its page opens in the
-// program the user chose for web pages (Windows). Elsewhere nothing is started: false, and the
-// console has said where the page is.
-bool OpenPage(const std::u16string& path);
+// A folder or timetable file dropped onto the program in the file manager: on Windows its page
+// opens in the program the user chose for web pages; elsewhere nothing is started, the console
+// having said where the page is. False when the page could not be opened.
+bool ShowPage(const std::u16string& path);
 // Started in a console window of its own (from the file manager), the window closes with the
 // program: on Windows this asks for Enter first, so that a message can be read. Elsewhere nothing.
 void PauseIfOwnWindow();

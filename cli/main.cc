@@ -112,7 +112,10 @@ int Horario(const std::string& carpeta, const std::string& salida, const std::st
         {FolderInUse(carpeta), salida.empty() ? u"" : AbsolutePath(FromUtf8(salida)),
          comparar.empty() ? u"" : AbsolutePath(FromUtf8(comparar))});
     for (const std::u16string& line : r.lines) WriteOut(line);
-    if (open && !OpenPage(r.page)) PauseIfOwnWindow();
+    if (open && !ShowPage(r.page)) {
+      WriteErr(u"No se pudo abrir la página en el navegador: ábrala con doble clic.");
+      PauseIfOwnWindow();
+    }
     return r.status;
   } catch (const Error& e) {
     WriteErr(ErrorBoxText(e.text()));

@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 SOURCE = sys.argv[1] if len(sys.argv) > 2 else '.'
@@ -81,9 +82,9 @@ def contents(path):
     return out
 
 
-def run(*args):
+def run(*args, env=None):
     p = subprocess.run(PROGRAM + list(args), capture_output=True, timeout=600,
-                       stdin=subprocess.DEVNULL)
+                       stdin=subprocess.DEVNULL, env=env)
     out = p.stdout.decode('utf-8').replace('\r\n', '\n')
     err = p.stderr.decode('utf-8').replace('\r\n', '\n')
     return p.returncode, out.splitlines(), err.splitlines()
@@ -380,6 +381,27 @@ class Command(unittest.TestCase):
                 self.assertEqual(rc, 1, err)
                 self.assertTrue(out[-1].startswith('Página: '), out)
                 self.assertTrue(os.path.exists(folder.page()))
+
+    @unittest.skipUnless(UNDER_WINE, 'only Windows opens the page in the browser')
+    def test_a_dropped_folder_opens_its_page_in_the_browser(self):
+        # Wine opens a web page with the system's xdg-open: one that notes what it was given
+        # stands in for the browser.
+        with Folder(sample_lines()) as folder:
+            bin_dir = os.path.join(folder.root, 'bin')
+            opened = os.path.join(folder.root, 'opened')
+            os.makedirs(bin_dir)
+            with open(os.path.join(bin_dir, 'xdg-open'), 'w') as f:
+                f.write('#!/bin/sh\necho "$@" >> "%s"\n' % opened)
+            os.chmod(os.path.join(bin_dir, 'xdg-open'), 0o755)
+            env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ['PATH'])
+            rc, out, err = run(folder.path, env=env)
+            self.assertEqual((rc, err), (1, []))
+            for _ in range(60):  # the browser is started, not waited for
+                if os.path.exists(opened):
+                    break
+                time.sleep(0.5)
+            with open(opened) as f:
+                self.assertEqual(f.read().split(), ['file://' + folder.page()])
 
 
 if __name__ == '__main__':
