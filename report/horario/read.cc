@@ -37,17 +37,24 @@ constexpr int kShortestRecord = [] {
   for (const FieldSpec& f : kFields) n += f.width;
   return n;
 }();
+// The columns the fields after each one take at least: the import pads every field to its width.
+constexpr std::array<int, kFieldCount> kWidthAfter = [] {
+  std::array<int, kFieldCount> after{};
+  for (int i = kFieldCount - 2; i >= 0; --i) after[i] = after[i + 1] + kFields[i + 1].width;
+  return after;
+}();
 // The trailer's count follows its name, centre code and date and time.
 constexpr int kCountColumn = 2 + kRecordNameWidth + kCentreWidth + kStampWidth;
 
-// One way of cutting a line into fields: where each field ends and how many columns more than its
-// width it took, and how many of its values the DRUV files know.
+// One way of cutting a line into fields: each field's value and the columns it took beyond its
+// width, and how many of the values the DRUV files know.
 struct Cutting {
   std::array<std::u16string_view, kFieldCount> values;
   std::array<int, kFieldCount> extra{};
   std::u16string_view suffix;
-  int known = 0;    // values the DRUV files know
-  int unknown = 0;  // values a file that is there does not know
+  int known = 0;       // values the DRUV files know
+  int unknown = 0;     // values a file that is there does not know, and values cut out of place
+  bool astray = false;  // a value begins with a blank: the cutting is out of place
 };
 
 // Counts a value as known (+1), unknown to a file that is there (-1) or neither (0).
@@ -99,12 +106,16 @@ void Take(Cutting& c, int field, std::u16string_view line, std::size_t pos, std:
   const std::u16string_view raw = pos < line.size() ? line.substr(pos, width) : u"";
   c.values[field] = Trimmed(raw);
   Tally(c, FieldVerdict(field, c.values[field], s));
-  if (!c.values[field].empty() && raw[0] == u' ') ++c.unknown;
+  if (!c.values[field].empty() && raw[0] == u' ') {
+    ++c.unknown;
+    c.astray = true;
+  }
 }
 
 // Every cutting of `line` from field `field` at 0-based column `pos` on; the one whose values the
 // DRUV files know best goes to `best` (on a tie, the one with the fewest extra columns, tried
-// first). A field takes extra columns only when its value fills its width and ends in no blank.
+// first). A field takes extra columns only when its value fills its width and ends in no blank,
+// and leaves the fields after it their widths.
 void Search(std::u16string_view line, int field, std::size_t pos, Cutting current, Cutting& best,
             const School& s) {
   if (field == kFieldCount) {
@@ -116,8 +127,8 @@ void Search(std::u16string_view line, int field, std::size_t pos, Cutting curren
   const FieldSpec& spec = kFields[field];
   for (int extra = 0; extra <= spec.most_extra; ++extra) {
     const std::size_t end = pos + spec.width + extra;
-    if (extra > 0 &&
-        (end > line.size() || line[end - 1] == u' ' || line[pos + spec.width - 1] == u' ')) {
+    if (extra > 0 && (end + kWidthAfter[field] > line.size() || line[end - 1] == u' ' ||
+                      line[pos + spec.width - 1] == u' ')) {
       continue;
     }
     Cutting next = current;
@@ -127,8 +138,9 @@ void Search(std::u16string_view line, int field, std::size_t pos, Cutting curren
   }
 }
 
-// The values of a data record at the format's columns; when the DRUV files do not know all of
-// them, the cutting they know best, with a warning naming the fields that took extra columns.
+// The values of a data record at the format's columns; when a value there begins with a blank
+// (the line was moved by a wider value), the cutting whose values the DRUV files know best, with a
+// warning naming the fields that took extra columns.
 HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
                        std::vector<HorarioWarning>& warnings) {
   Cutting standard;
@@ -140,7 +152,7 @@ HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
   standard.suffix = Trimmed(pos < line.size() ? line.substr(pos) : u"");
   Tally(standard, SuffixVerdict(standard.values[kSubject], standard.suffix, s));
   Cutting best = standard;
-  if (standard.unknown > 0) Search(line, 0, 1, Cutting{}, best, s);
+  if (standard.astray) Search(line, 0, 1, Cutting{}, best, s);
   std::u16string wider;
   int shift = 0;
   for (int i = 0; i < kFieldCount; ++i) {
