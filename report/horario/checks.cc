@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
@@ -74,14 +73,14 @@ std::vector<long> LinesOf(const Entries& run) {
   return lines;
 }
 
+// Weekly hours as a school writes them: "4", "2,5".
 std::u16string Hours(double hours) {
-  if (hours == std::floor(hours)) return IntToText(static_cast<long long>(hours));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", hours);
-  std::u16string out(text, text + std::char_traits<char>::length(text));
-  while (out.back() == u'0') out.pop_back();
-  std::replace(out.begin(), out.end(), u'.', u',');
-  return out;
+  const long long hundredths = std::llround(hours * 100);
+  std::u16string text = IntToText(hundredths / 100);
+  if (const long long rest = hundredths % 100; rest != 0) {
+    text += u"," + IntToText(rest / 10) + (rest % 10 ? IntToText(rest % 10) : u"");
+  }
+  return text;
 }
 
 }  // namespace
