@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "base/text.h"
@@ -95,7 +96,8 @@ class Page {
   ByText<int> row_of_;
   std::vector<int> days_;
   // What a cell marks: the clash warning and the change of each line.
-  std::map<long, std::size_t> clash_of_, change_of_;
+  std::multimap<long, std::size_t> clash_of_;  // a line may be in a teacher's and a room's clash
+  std::map<long, std::size_t> change_of_;
   // The grids in the order of the links: per kind, per code, its entries in line order.
   std::array<std::map<std::u16string, std::vector<const HorarioEntry*>>, 3> grids_;
 };
@@ -291,18 +293,21 @@ void Page::Grid(const GridKind& kind, const std::u16string& code,
 // teacher, group and room; a joint lesson names each of its groups once.
 void Page::Item(const GridKind& kind, const std::vector<const HorarioEntry*>& same) {
   const HorarioEntry& e = *same[0];
-  std::string marks, classes = "c";
+  std::set<std::size_t> clashes, changes;
   for (const HorarioEntry* x : same) {
-    if (auto c = clash_of_.find(x->line); c != clash_of_.end()) {
-      if (classes.find("choque") == std::string::npos) classes += " choque";
-      marks += " <a class=\"marca\" href=\"#w" + Text(c->second) + "\">choque</a>";
-    }
-    if (auto c = change_of_.find(x->line); c != change_of_.end()) {
-      const bool moved = (*p_.changes)[c->second].kind == HorarioChange::Kind::kMoved;
-      classes += moved ? " movido" : " nuevo";
-      marks += " <a class=\"marca\" href=\"#c" + Text(c->second) + "\">" +
-               (moved ? "movida" : "nueva") + "</a>";
-    }
+    for (auto [c, end] = clash_of_.equal_range(x->line); c != end; ++c) clashes.insert(c->second);
+    if (auto c = change_of_.find(x->line); c != change_of_.end()) changes.insert(c->second);
+  }
+  std::string marks, classes = "c";
+  if (!clashes.empty()) classes += " choque";
+  for (std::size_t w : clashes) {
+    marks += " <a class=\"marca\" href=\"#w" + Text(w) + "\">choque</a>";
+  }
+  for (std::size_t c : changes) {
+    const bool moved = (*p_.changes)[c].kind == HorarioChange::Kind::kMoved;
+    classes += moved ? " movido" : " nuevo";
+    marks += " <a class=\"marca\" href=\"#c" + Text(c) + "\">" + (moved ? "movida" : "nueva") +
+             "</a>";
   }
   const std::u16string_view name =
       e.subject.empty() ? p_.school.tasks.NameOf(e.task)

@@ -514,8 +514,10 @@ TEST(Page, MarksAClashCellAndLinksItToItsWarning) {
   ASSERT_EQ(r.warnings.size(), 2u);  // the teacher and the room
   EXPECT_EQ(r.page.find("Sin choques."), std::string::npos);
   EXPECT_NE(r.page.find("<li id=\"w0\">el profesor P001"), std::string::npos);
+  // The line is in both clashes: its cell links to each.
   EXPECT_NE(r.page.find("<div class=\"c choque\"><b title=\"Matemáticas\">MAT</b> P001 A101 <a "
-                        "class=\"marca\" href=\"#w0\">choque</a>"),
+                        "class=\"marca\" href=\"#w0\">choque</a> <a class=\"marca\" "
+                        "href=\"#w1\">choque</a></div>"),
             std::string::npos);
 }
 
