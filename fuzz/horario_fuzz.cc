@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "fuzz/fuzz_support.h"
 #include "report/horario/horario.h"
@@ -21,7 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const tpd::School school = tpd::ReadSchool(tpd::FromUtf8(kSource + "/examples/escuela/"));
   static const std::vector<std::u16string> sample =
       tpd::SplitWholeFile(tpd::ReadFile(kSource + "/tests/timetable/data/escuela_horario.txt"));
-  const std::vector<std::u16string> lines = tpd::SplitWholeFile(tpd::Bytes(data, size));
+  std::vector<std::u16string> lines;
+  try {
+    lines = tpd::SplitWholeFile(tpd::Bytes(data, size));
+  } catch (const tpd::Error&) {
+    return 0;  // a file that does not decode is an error the command reports, never a page
+  }
   const tpd::HorarioReport r = tpd::CheckHorario(lines, school, &sample, u"escuela_horario.txt");
   for (const tpd::HorarioWarning& w : r.warnings) {
     for (long line : w.lines) {
