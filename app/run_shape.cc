@@ -1,7 +1,9 @@
 #include "app/run_shape.h"
 
 #include "base/error.h"
+#include "export/export_run.h"
 #include "platform/file_system.h"
+#include "timetable/import_run.h"
 
 namespace tpd {
 namespace {
@@ -49,6 +51,21 @@ RunOutcome RunButton(RunKind kind, const std::u16string& folder_in_use, bool par
   if (kind == RunKind::kImport) estado = 1;
   ui.ShowMessage(u"Proceso finalizado");
   return RunOutcome::kCompleted;
+}
+
+RunOutcome ClickRunButton(RunKind kind, const std::u16string& folder_in_use,
+                          const std::u16string& table_folder, bool parameter_mode, int& estado,
+                          FrontEnd& ui, RunCounters* counters) {
+  return RunButton(kind, folder_in_use, parameter_mode, estado, ui,
+                   [&](const std::u16string& dirTxt) {
+                     if (kind == RunKind::kImport) {
+                       ImportTimetable(ImportContext{
+                           .dirTxt = dirTxt, .table_folder = table_folder, .counters = counters});
+                       return;
+                     }
+                     ExportContext ctx{dirTxt, table_folder, estado, ui, counters};
+                     ExportSteps(ctx);
+                   });
 }
 
 }  // namespace tpd

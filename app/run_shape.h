@@ -9,6 +9,8 @@
 
 namespace tpd {
 
+struct RunCounters;
+
 enum class RunKind { kExport, kImport };
 enum class RunOutcome { kFolderMissing, kCompleted };
 
@@ -24,5 +26,12 @@ enum class RunOutcome { kFolderMissing, kCompleted };
 RunOutcome RunButton(RunKind kind, const std::u16string& folder_in_use, bool parameter_mode,
                      int& estado, FrontEnd& ui,
                      const std::function<void(const std::u16string& dirTxt)>& work);
+
+// A run button as the dialog and the console click it: RunButton around the run itself, the
+// export's six steps or the import of the solved timetable, with the tables in `table_folder`.
+// `counters`, when given, receives what the run wrote and passed over (the console's summary).
+RunOutcome ClickRunButton(RunKind kind, const std::u16string& folder_in_use,
+                          const std::u16string& table_folder, bool parameter_mode, int& estado,
+                          FrontEnd& ui, RunCounters* counters = nullptr);
 
 }  // namespace tpd

@@ -6,15 +6,15 @@
 
 namespace tpd {
 
-std::vector<std::string> Arguments(int, char**) {
+std::vector<std::u16string> Arguments(int, char**) {
   // The narrow argv of Windows is in the ANSI code page and loses what it cannot hold; the wide
   // command line keeps every character of a folder name.
-  std::vector<std::string> args;
+  std::vector<std::u16string> args;
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return args;
   for (int i = 1; i < count; ++i) {
-    args.push_back(ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(wide[i]))));
+    args.push_back(std::u16string(reinterpret_cast<const char16_t*>(wide[i])));
   }
   LocalFree(wide);
   return args;

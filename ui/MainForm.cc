@@ -7,10 +7,7 @@
 #include "app/command_line.h"
 #include "app/status_file.h"
 #include "app/table_folder.h"
-#include "export/export_run.h"
-#include "timetable/import_run.h"
 #include "base/error.h"
-#include "platform/file_system.h"
 #include "base/text.h"
 #include "ui/dpi.h"
 #include "ui/form_layout.h"
@@ -155,9 +152,6 @@ INT_PTR TMForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       Center();
       return FALSE;  // the focus is set once the dialog is shown and active
     }
-    case WM_SHOWWINDOW:
-      if (wp) FormShow();
-      return FALSE;
     case WM_COMMAND: {
       const int id = LOWORD(wp);
       const int code = HIWORD(wp);
@@ -241,8 +235,6 @@ void TMForm::FormCreate() {
   if (panels_ == PanelChoice::kExportOnly) ShowWindow(Control(kDraw3D3), SW_HIDE);
 }
 
-void TMForm::FormShow() {}
-
 void TMForm::FormClose() {
   if (!status_.ParameterMode()) return;
   try {
@@ -253,34 +245,11 @@ void TMForm::FormClose() {
   }
 }
 
-void TMForm::BExportarClick() {
+// BExportar and BImportar: the run on the folder in use, its tables in PTEMP on that drive.
+void TMForm::RunClick(RunKind kind) {
   const std::u16string folder = U16(chooser_.FolderInUse());
-  dirTxt_ = folder + std::u16string(PathSeparator());
-  const std::u16string tables = TableFolderFor(folder);
-  const RunOutcome outcome =
-      RunButton(RunKind::kExport, folder, status_.ParameterMode(), status_.estado, front_end_,
-                [&](const std::u16string& dirTxt) {
-                  dirTxt_ = dirTxt;
-                  ExportContext ctx{dirTxt, tables, status_.estado, front_end_};
-                  ExportSteps(ctx);
-                });
-  AfterRun(outcome);
-}
-
-void TMForm::BImportarClick() {
-  const std::u16string folder = U16(chooser_.FolderInUse());
-  dirTxt_ = folder + std::u16string(PathSeparator());
-  const std::u16string tables = TableFolderFor(folder);
-  const RunOutcome outcome =
-      RunButton(RunKind::kImport, folder, status_.ParameterMode(), status_.estado, front_end_,
-                [&](const std::u16string& dirTxt) {
-                  dirTxt_ = dirTxt;
-                  ImportContext ctx;
-                  ctx.dirTxt = dirTxt;
-                  ctx.table_folder = tables;
-                  ImportTimetable(ctx);
-                });
-  AfterRun(outcome);
+  AfterRun(ClickRunButton(kind, folder, TableFolderFor(folder), status_.ParameterMode(),
+                          status_.estado, front_end_));
 }
 
 void TMForm::BCloseClick() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
@@ -293,10 +262,10 @@ void TMForm::Button1Click() {
 void TMForm::Click(int id) {
   switch (id) {
     case kBExportar:
-      if (IsWindowEnabled(Control(kBExportar))) Guarded([this] { BExportarClick(); });
+      if (IsWindowEnabled(Control(kBExportar))) Guarded([this] { RunClick(RunKind::kExport); });
       break;
     case kBImportar:
-      if (IsWindowEnabled(Control(kBImportar))) Guarded([this] { BImportarClick(); });
+      if (IsWindowEnabled(Control(kBImportar))) Guarded([this] { RunClick(RunKind::kImport); });
       break;
     case kBClose:
       BCloseClick();

@@ -39,10 +39,8 @@ class TMForm {
 
   // Event handlers.
   void FormCreate();
-  void FormShow();
   void FormClose();
-  void BExportarClick();
-  void BImportarClick();
+  void RunClick(RunKind kind);
   void BCloseClick();
   void Button1Click();
 
@@ -70,7 +68,6 @@ class TMForm {
   int dpi_ = 96;
   RunStatus status_;
   PanelChoice panels_ = PanelChoice::kBoth;
-  std::u16string dirTxt_;
   DialogFrontEnd front_end_;
   FolderChooser chooser_;
   std::array<HWND, kLabel1 - kDraw3D2 + 1> controls_{};

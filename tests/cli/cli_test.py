@@ -80,63 +80,157 @@ def dbfread_rows(path):
 
 
 HELP = 'Más información: tpdconsola --help'
+HELP_OF = 'Más información: tpdconsola {} --help'.format
 
 # (arguments, what the console says first, where it sends for help): every kind of command line
-# the parser rejects, answered in our own Spanish on standard error with status 64.
+# that cannot be read, answered in our own Spanish on standard error with status 64.
 BAD_USAGE = [
+    # Before the command: only --help and --version.
     ([], 'Falta la orden: exportar, importar, validar, tabla o horario.', HELP),
     (['nada'],
      'Orden desconocida: «nada». Las órdenes son exportar, importar, validar, tabla y horario.',
      HELP),
+    ([''], 'Orden desconocida: «». Las órdenes son exportar, importar, validar, tabla y horario.',
+     HELP),
+    (['ñandú'],
+     'Orden desconocida: «ñandú». Las órdenes son exportar, importar, validar, tabla y horario.',
+     HELP),
     (['--sin-opcion'],
      'Opción desconocida: «--sin-opcion». Antes de la orden sólo se admiten --help y --version.',
+     HELP),
+    (['-hx'], 'Opción desconocida: «-hx». Antes de la orden sólo se admiten --help y --version.',
      HELP),
     (['--carpeta', 'C:\\Druv', 'exportar'],
      'La opción --carpeta va detrás de la orden, por ejemplo: tpdconsola exportar --carpeta DIR.',
      HELP),
+    (['--carpeta=C:\\Druv'],
+     'La opción --carpeta va detrás de la orden, por ejemplo: tpdconsola exportar --carpeta DIR.',
+     HELP),
+    (['--ptemp', 'P', 'validar'],
+     'La opción --ptemp va detrás de la orden, por ejemplo: tpdconsola validar --ptemp DIR.', HELP),
+    (['--resumen', 'importar'],
+     'La opción --resumen va detrás de la orden, por ejemplo: tpdconsola importar --resumen.',
+     HELP),
+    (['--filas', '3'],
+     'La opción --filas va detrás de la orden, por ejemplo: tpdconsola tabla --filas N.', HELP),
     (['nada', 'validar'],
      'Sobra el argumento «nada»: se da una sola orden cada vez, con sus opciones detrás.', HELP),
+    (['--version=2'], 'La opción --version no lleva valor (se ha escrito «2»).', HELP),
+    (['--help='], 'La opción --help no lleva valor (se ha escrito «»).', HELP),
+    # The command's options.
     (['exportar', '--sin-opcion'],
      'La orden exportar no tiene la opción «--sin-opcion»; las suyas son --carpeta, --ptemp y '
-     '--resumen.', 'Más información: tpdconsola exportar --help'),
+     '--resumen.', HELP_OF('exportar')),
+    (['exportar', '--sin=1'],
+     'La orden exportar no tiene la opción «--sin=1»; las suyas son --carpeta, --ptemp y '
+     '--resumen.', HELP_OF('exportar')),
+    (['exportar', '--version'],
+     'La orden exportar no tiene la opción «--version»; las suyas son --carpeta, --ptemp y '
+     '--resumen.', HELP_OF('exportar')),
     (['validar', '--resumen'],
      'La orden validar no tiene la opción «--resumen»; las suyas son --carpeta y --ptemp.',
-     'Más información: tpdconsola validar --help'),
+     HELP_OF('validar')),
+    (['tabla', 'ASIGT', '--carpeta', 'x'],
+     'La orden tabla no tiene la opción «--carpeta»; las suyas son --ptemp y --filas.',
+     HELP_OF('tabla')),
     (['importar', '--carpeta'], 'Falta el valor de la opción --carpeta (--carpeta DIR).',
-     'Más información: tpdconsola importar --help'),
+     HELP_OF('importar')),
     (['exportar', '--ptemp='], 'Falta el valor de la opción --ptemp (--ptemp DIR).',
-     'Más información: tpdconsola exportar --help'),
+     HELP_OF('exportar')),
     (['tabla', 'ASIGT', '--filas'], 'Falta el valor de la opción --filas (--filas N).',
-     'Más información: tpdconsola tabla --help'),
+     HELP_OF('tabla')),
+    # An option that takes a value, followed by another option, has no value.
+    (['exportar', '--carpeta', '--resumen'],
+     'Falta el valor de la opción --carpeta (--carpeta DIR).', HELP_OF('exportar')),
+    (['validar', '--ptemp', '--carpeta', 'C:\\Druv'],
+     'Falta el valor de la opción --ptemp (--ptemp DIR).', HELP_OF('validar')),
+    (['importar', '--carpeta', '-x'], 'Falta el valor de la opción --carpeta (--carpeta DIR).',
+     HELP_OF('importar')),
+    (['importar', '--carpeta', '--'], 'Falta el valor de la opción --carpeta (--carpeta DIR).',
+     HELP_OF('importar')),
+    (['tabla', 'ASIGT', '--filas', '--ptemp', 'P'],
+     'Falta el valor de la opción --filas (--filas N).', HELP_OF('tabla')),
     (['exportar', '--carpeta', 'a', '--carpeta', 'b'],
-     'La opción --carpeta se ha dado más de una vez.',
-     'Más información: tpdconsola exportar --help'),
-    (['exportar', 'sobra'], 'Sobra el argumento «sobra»: la orden exportar no lleva argumentos.',
-     'Más información: tpdconsola exportar --help'),
-    (['exportar', 'importar'], 'Sobra el argumento «importar»: se da una sola orden cada vez.',
-     'Más información: tpdconsola exportar --help'),
-    (['tabla', 'ASIGT', 'PROFT'],
-     'Sobra el argumento «PROFT»: la orden tabla sólo lleva NOMBRE.',
-     'Más información: tpdconsola tabla --help'),
-    (['tabla'], 'Falta el argumento NOMBRE: tpdconsola tabla NOMBRE.',
-     'Más información: tpdconsola tabla --help'),
+     'La opción --carpeta se ha dado más de una vez.', HELP_OF('exportar')),
+    (['exportar', '--carpeta', 'a', '--carpeta'],
+     'Falta el valor de la opción --carpeta (--carpeta DIR).', HELP_OF('exportar')),
+    (['tabla', 'ASIGT', '--filas', '1', '--filas=2'],
+     'La opción --filas se ha dado más de una vez.', HELP_OF('tabla')),
     (['tabla', 'ASIGT', '--filas', 'diez'], 'El valor «diez» no vale para la opción --filas.',
-     'Más información: tpdconsola tabla --help'),
+     HELP_OF('tabla')),
     (['tabla', 'ASIGT', '--filas', '-2'], 'El valor «-2» no vale para la opción --filas.',
-     'Más información: tpdconsola tabla --help'),
+     HELP_OF('tabla')),
+    (['tabla', 'ASIGT', '--filas=2147483648'],
+     'El valor «2147483648» no vale para la opción --filas.', HELP_OF('tabla')),
+    (['tabla', 'ASIGT', '--filas', '0x10'], 'El valor «0x10» no vale para la opción --filas.',
+     HELP_OF('tabla')),
+    (['tabla', 'ASIGT', '--filas', ''], 'El valor «» no vale para la opción --filas.',
+     HELP_OF('tabla')),
     (['exportar', '--resumen=si'], 'La opción --resumen no lleva valor (se ha escrito «si»).',
-     'Más información: tpdconsola exportar --help'),
+     HELP_OF('exportar')),
+    (['importar', '--resumen=true'], 'La opción --resumen no lleva valor (se ha escrito «true»).',
+     HELP_OF('importar')),
+    # Words beyond what the command takes.
+    (['exportar', 'sobra'], 'Sobra el argumento «sobra»: la orden exportar no lleva argumentos.',
+     HELP_OF('exportar')),
+    (['exportar', 'niño'], 'Sobra el argumento «niño»: la orden exportar no lleva argumentos.',
+     HELP_OF('exportar')),
+    (['exportar', '--', '--carpeta'],
+     'Sobra el argumento «--carpeta»: la orden exportar no lleva argumentos.',
+     HELP_OF('exportar')),
+    (['exportar', 'importar'], 'Sobra el argumento «importar»: se da una sola orden cada vez.',
+     HELP_OF('exportar')),
+    (['tabla', 'ASIGT', 'PROFT'],
+     'Sobra el argumento «PROFT»: la orden tabla sólo lleva NOMBRE.', HELP_OF('tabla')),
+    (['tabla', 'ASIGT', 'validar'],
+     'Sobra el argumento «validar»: se da una sola orden cada vez.', HELP_OF('tabla')),
+    (['tabla'], 'Falta el argumento NOMBRE: tpdconsola tabla NOMBRE.', HELP_OF('tabla')),
+    # What decides when more is wrong: an option given wrongly before --help, --help before a
+    # missing argument, a missing argument before a word with no place, which goes by order.
+    (['exportar', '--help', '--carpeta'],
+     'Falta el valor de la opción --carpeta (--carpeta DIR).', HELP_OF('exportar')),
+    (['tabla', '--filas', 'x', '--help'], 'El valor «x» no vale para la opción --filas.',
+     HELP_OF('tabla')),
+    (['tabla', '--sin'], 'Falta el argumento NOMBRE: tpdconsola tabla NOMBRE.', HELP_OF('tabla')),
+    (['--filas=3', 'tabla'], 'Falta el argumento NOMBRE: tpdconsola tabla NOMBRE.',
+     HELP_OF('tabla')),
+    (['nada', 'exportar', 'sobra'],
+     'Sobra el argumento «nada»: se da una sola orden cada vez, con sus opciones detrás.', HELP),
+    (['exportar', 'sobra', '--sin'],
+     'Sobra el argumento «sobra»: la orden exportar no lleva argumentos.', HELP_OF('exportar')),
 ]
 
 
+def golden_help(name):
+    with open(os.path.join(SOURCE, 'tests', 'cli', 'data', name), encoding='utf-8') as f:
+        return f.read().splitlines()
+
+
 class Usage(unittest.TestCase):
-    def test_version_and_help(self):
-        rc, out, _ = run('--version')
-        self.assertEqual(rc, 0)
-        self.assertRegex(out[0], r'^tpdconsola \d+\.\d+\.\d+$')
-        rc, out, _ = run('--help')
-        self.assertEqual(rc, 0)
-        self.assertTrue(any('exportar' in line for line in out))
+    def test_version(self):
+        for args in (['--version'], ['--help', '--version'], ['--version', 'exportar', '--sin'],
+                     ['nada', '--version']):
+            with self.subTest(args=args):
+                rc, out, err = run(*args)
+                self.assertEqual((rc, err), (0, []))
+                self.assertRegex('\n'.join(out), r'^tpdconsola \d+\.\d+\.\d+$')
+
+    def test_help_texts_exactly(self):
+        # (arguments, the help expected): the help of the command given, wherever --help stands,
+        # whatever else has no place.
+        for args, name in [
+                (['--help'], 'help.txt'), (['-h'], 'help.txt'), (['--sin', 'nada', '-h'], 'help.txt'),
+                (['exportar', '--help'], 'help_exportar.txt'),
+                (['--help', 'exportar'], 'help_exportar.txt'),
+                (['exportar', '--help', 'sobra', '--sin'], 'help_exportar.txt'),
+                (['importar', '-h'], 'help_importar.txt'),
+                (['validar', '--help'], 'help_validar.txt'),
+                (['tabla', '--help'], 'help_tabla.txt'),
+                (['horario', '--help'], 'help_horario.txt')]:
+            with self.subTest(args=args):
+                rc, out, err = run(*args)
+                self.assertEqual((rc, err), (0, []))
+                self.assertEqual(out, golden_help(name))
 
     def test_general_help_names_every_option_of_the_commands(self):
         rc, out, err = run('--help')
@@ -164,13 +258,6 @@ class Usage(unittest.TestCase):
             with self.subTest(args=args):
                 rc, out, err = run(*args)
                 self.assertEqual((rc, out, err), (64, [], [said, help_line]))
-
-    def test_help_and_version_win_over_what_follows(self):
-        for args in (['exportar', '--help', 'sobra'], ['--version', 'sobra']):
-            with self.subTest(args=args):
-                rc, out, err = run(*args)
-                self.assertEqual((rc, err), (0, []))
-                self.assertTrue(out)
 
 
 class Export(unittest.TestCase):
@@ -213,6 +300,48 @@ class Export(unittest.TestCase):
                     for mine, theirs in zip(ours, rows):
                         # Our store reads text without its trailing blanks; dbfread does the same.
                         self.assertEqual([v.rstrip() for v in mine], theirs)
+
+
+class Forms(unittest.TestCase):
+    """The ways of writing a command line that work, on the sample school."""
+
+    def test_options_in_any_order_and_either_form(self):
+        with Workspace() as w:
+            w.copy_school()
+            # (arguments, the last line written)
+            for args, last in [
+                    (['exportar', '--carpeta=' + w.folder, '--ptemp=' + w.ptemp],
+                     'Proceso finalizado'),
+                    (['exportar', '--ptemp', w.ptemp, '--resumen', '--carpeta', w.folder],
+                     '    cabeceras y registros de cierre pasados por alto: 2'),
+                    (['exportar', '--carpeta', w.folder, '--ptemp', w.ptemp, '--resumen',
+                      '--resumen', '--'], '    cabeceras y registros de cierre pasados por alto: 2'),
+                    (['validar', '--ptemp=' + w.ptemp, '--carpeta', w.folder],
+                     'La exportación terminaría bien.')]:
+                with self.subTest(args=args):
+                    rc, out, err = run(*args)
+                    self.assertEqual((rc, err), (0, []))
+                    self.assertEqual(out[-1], last)
+
+    def test_table_rows_and_name(self):
+        with Workspace() as w:
+            w.copy_school()
+            self.assertEqual(run('exportar', '--carpeta', w.folder, '--ptemp', w.ptemp)[0], 0)
+            # (arguments after "tabla", rows shown): PROFT has 36 rows; 10 are shown by default.
+            for args, rows in [
+                    (['PROFT', '--ptemp', w.ptemp], 10),
+                    (['--ptemp=' + w.ptemp, '--filas', '3', 'PROFT'], 3),
+                    (['--filas=2', 'PROFT', '--ptemp', w.ptemp], 2),
+                    (['PROFT', '--ptemp', w.ptemp, '--filas', '-1'], 36),
+                    (['PROFT', '--ptemp', w.ptemp, '--filas', '0'], 0),
+                    (['PROFT', '--ptemp', w.ptemp, '--filas', '+4'], 4),
+                    (['PROFT', '--ptemp', w.ptemp, '--filas', '010'], 10),  # decimal, not octal
+                    (['--ptemp', w.ptemp, '--', 'PROFT'], 10)]:
+                with self.subTest(args=args):
+                    rc, out, err = run('tabla', *args)
+                    self.assertEqual((rc, err), (0, []))
+                    self.assertTrue(out[0].startswith('PROFT: 36 filas'), out[0])
+                    self.assertEqual(len(out), 2 + rows)
 
 
 class Import(unittest.TestCase):
