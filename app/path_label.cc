@@ -2,38 +2,20 @@
 
 #include <vector>
 
+#include "base/paths.h"
+
 namespace tpd {
 namespace {
 
 constexpr std::u16string_view kEllipsis = u"...";
 constexpr std::u16string_view kSeparator = u"\\";
 
-// The dialog shows Windows paths, whichever system the code runs on.
-bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-
-}  // namespace
-
-size_t DriveLength(std::u16string_view path) {
-  if (path.size() >= 2 && path[1] == u':') return 2;
-  if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
-    size_t pos = 2;
-    for (int part = 0; part < 2; ++part) {  // server, then share
-      while (pos < path.size() && !IsPathSeparator(path[pos])) ++pos;
-      if (part == 0 && pos < path.size()) ++pos;
-    }
-    return pos;
-  }
-  return 0;
-}
-
-namespace {
-
 // The folder names after the drive, empty names (doubled or final separators) left out.
 std::vector<std::u16string_view> FolderNames(std::u16string_view rest) {
   std::vector<std::u16string_view> names;
   size_t start = 0;
   for (size_t i = 0; i <= rest.size(); ++i) {
-    if (i == rest.size() || IsPathSeparator(rest[i])) {
+    if (i == rest.size() || IsWindowsPathSeparator(rest[i])) {
       if (i > start) names.push_back(rest.substr(start, i - start));
       start = i + 1;
     }

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "base/paths.h"
 #include "base/text.h"
 
 namespace tpd {
@@ -7,8 +8,6 @@ namespace {
 
 constexpr int kParameterModeCount = 2;  // the timetabler always passes the run and one more word
 constexpr std::u16string_view kStatusFileName = u"Pelcarin.ini";
-
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 }  // namespace
 
@@ -24,7 +23,7 @@ StartUp ReadParameters(const std::vector<std::u16string>& params) {
 
 std::u16string StatusFilePath(std::u16string_view program_file) {
   size_t end = program_file.size();
-  while (end > 0 && !IsSeparator(program_file[end - 1])) --end;
+  while (end > 0 && !IsWindowsPathSeparator(program_file[end - 1])) --end;
   return std::u16string(program_file.substr(0, end)) + std::u16string(kStatusFileName);
 }
 

@@ -1,7 +1,9 @@
-// Paths as text: the separator of this machine's paths, joining a folder and a name, the folder
-// part of a path. No file is touched here; the file system's services are in platform/.
+// Paths as text: the separators of this machine's paths and of Windows paths, joining a folder and
+// a name, the folder part of a path, the drive part of a Windows path. No file is touched here; the
+// file system's services are in platform/.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,11 +13,19 @@ namespace tpd {
 std::u16string_view PathSeparator();
 // True for "\\" and "/" on Windows, "/" elsewhere.
 bool IsPathSeparator(char16_t c);
+// True for "\\" and "/": the separators of a Windows path, on every platform. What the dialog
+// shows and the timetabler passes are Windows paths wherever the code that reads them runs.
+bool IsWindowsPathSeparator(char16_t c);
 
 // `folder` and `name` with one separator between them.
 std::u16string JoinPath(const std::u16string& folder, std::u16string_view name);
 
 // The folder part of `path`, up to and with its last separator; empty when there is none.
 std::u16string FolderOf(const std::u16string& path);
+
+// Length of the drive part of a Windows path: 2 for a drive, a letter and ":" ("C:..."); the
+// length of "\\server\share" for a network share, which needs the separator after the server and
+// a share name ("\\server" alone, or "\\server\", is no drive); 0 when it has neither.
+std::size_t DriveLength(std::u16string_view path);
 
 }  // namespace tpd

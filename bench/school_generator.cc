@@ -31,9 +31,11 @@ std::u16string Trailer(const std::u16string& record_name) { return u"9" + Col(re
 
 void Write(const std::u16string& folder, const std::u16string& name, const std::u16string& record,
            std::vector<std::u16string> lines) {
-  lines.insert(lines.begin(), Header(record));
-  lines.push_back(Trailer(record));
-  WriteLines(folder + u"/" + name, lines);
+  LineWriter file(folder + u"/" + name);
+  file.Add(Header(record));
+  for (const std::u16string& line : lines) file.Add(line);
+  file.Add(Trailer(record));
+  file.Commit();
 }
 
 const char16_t* kLevels[] = {u"ESO", u"BAC", u"FP"};

@@ -3,6 +3,7 @@
 
 #include "cli/console.h"
 #include "base/text.h"
+#include "platform/wide_text.h"
 
 namespace tpd {
 
@@ -14,7 +15,7 @@ std::vector<std::u16string> Arguments(int, char**) {
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return args;
   for (int i = 1; i < count; ++i) {
-    args.push_back(std::u16string(reinterpret_cast<const char16_t*>(wide[i])));
+    args.push_back(FromWide(wide[i]));
   }
   LocalFree(wide);
   return args;

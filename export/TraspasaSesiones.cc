@@ -27,8 +27,6 @@ namespace session = layouts::sesiones;
 
 // Day letters, Monday to Sunday, and the day numbers "1" to "7" they become. Upper case only; any
 // other day text is kept as it is.
-constexpr std::array<char16_t, 7> kDayLetters = {u'L', u'M', u'X', u'J', u'V', u'S', u'D'};
-
 std::u16string DayNumber(const std::u16string& day) {
   for (size_t i = 0; i < kDayLetters.size(); ++i) {
     if (day.size() == 1 && day[0] == kDayLetters[i]) return IntToText(static_cast<int>(i) + 1);

@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 #include "transfer/Clipper.h"
 #include "base/error.h"
+#include "base/text.h"
 #include "transfer/transfer_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (again.AtEnd()) __builtin_trap();
       again.ReadLine(kept);
       if (kept != line) __builtin_trap();
-      if (record_name.empty()) record_name = tpd::RecordName(line);
+      // The first line's columns 2-51 stand for the file's record name.
+      if (record_name.empty()) record_name = tpd::UpperAscii(tpd::Field(line, 2, 50));
       if (!tpd::IsDataRecord(line, record_name)) continue;
       // Cuts at and around the ends of the line, as the record layouts make them.
       const int length = static_cast<int>(line.size());
@@ -33,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
       tpd::Iniciales(tpd::AllTrim(line), u" ");
-      tpd::LTrim(line);
-      tpd::RTrim(line);
     }
     if (!again.AtEnd()) __builtin_trap();
     reader.Close();

@@ -1,5 +1,6 @@
 // The system's 8-bit code page (the Windows ANSI code page; Windows-1252 where there is none) and
-// the other decoders that transfer files and tables need.
+// the code pages that tables carry. UTF-8 and UTF-16 are no code pages of the system's: they are
+// in base/text.h.
 #pragma once
 
 #include <string>
@@ -32,15 +33,5 @@ void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string
 // The code page's bytes of `text` in a field of `width` bytes at `out`: cut to the width, or padded
 // with blanks (what EncodeCodePage gives, resized with blanks).
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width);
-// Whether DecodeCodePage(code_page, bytes) == text, without making the decoded text where the
-// code page allows (look-ups compare a key with many stored fields).
-bool DecodesTo(int code_page, std::string_view bytes, std::u16string_view text);
-
-// Strict UTF-8: false for any sequence that is not valid UTF-8 (overlong forms, surrogates, code
-// points above U+10FFFF, cut sequences). `out` is unspecified when false.
-bool DecodeUtf8Strict(std::string_view bytes, std::u16string& out);
-
-// UTF-16 of the given byte order; never fails. A final odd byte decodes to U+FFFD.
-std::u16string DecodeUtf16(std::string_view bytes, bool big_endian);
 
 }  // namespace tpd

@@ -60,14 +60,6 @@ class SingleByteTable {
     for (const char byte : bytes) *to++ = decode_[static_cast<unsigned char>(byte)];
   }
 
-  bool DecodesTo(std::string_view bytes, std::u16string_view text) const {
-    if (bytes.size() != text.size()) return false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (decode_[static_cast<unsigned char>(bytes[i])] != text[i]) return false;
-    }
-    return true;
-  }
-
   std::string Encode(std::u16string_view text) const {
     std::string out;
     AppendEncoded(text, out);
@@ -180,10 +172,6 @@ void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string
 
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width) {
   TableFor(code_page).EncodeInField(text, out, width);
-}
-
-bool DecodesTo(int code_page, std::string_view bytes, std::u16string_view text) {
-  return TableFor(code_page).DecodesTo(bytes, text);
 }
 
 }  // namespace tpd

@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "platform/file_system.h"
 #include "base/text.h"
+#include "platform/wide_text.h"
 
 namespace tpd {
 
@@ -52,8 +53,7 @@ void AppendDecoded(UINT code_page, std::string_view bytes, std::u16string& out) 
   if (length <= 0) ThrowRefused(u"Cannot decode the text: %s");
   const std::size_t at = out.size();
   out.resize(at + static_cast<std::size_t>(length));
-  MultiByteToWideChar(code_page, 0, bytes.data(), size,
-                      reinterpret_cast<wchar_t*>(out.data() + at), length);
+  MultiByteToWideChar(code_page, 0, bytes.data(), size, AsWide(out.data() + at), length);
 }
 
 std::u16string Decode(UINT code_page, std::string_view bytes) {
@@ -64,7 +64,7 @@ std::u16string Decode(UINT code_page, std::string_view bytes) {
 
 std::string Encode(UINT code_page, std::u16string_view text) {
   if (text.empty()) return {};
-  const wchar_t* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const wchar_t* wide = AsWide(text.data());
   // A machine set to UTF-8 as its ANSI code page can hold every character, and Windows refuses
   // the flag and the default character for it.
   const bool utf8 = code_page == CP_UTF8 || (code_page == CP_ACP && GetACP() == CP_UTF8);
@@ -114,12 +114,6 @@ void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, s
   const std::size_t n = bytes.size() < width ? bytes.size() : width;
   std::memcpy(out, bytes.data(), n);
   std::memset(out + n, ' ', width - n);
-}
-
-bool DecodesTo(int code_page, std::string_view bytes, std::u16string_view text) {
-  // A code page of several bytes a character may give fewer characters than bytes, never more.
-  if (text.size() > bytes.size()) return false;
-  return DecodeCodePage(code_page, bytes) == text;
 }
 
 }  // namespace tpd

@@ -24,13 +24,6 @@ class IcuCollator final : public Collator {
   }
   ~IcuCollator() override { ucol_close(collator_); }
 
-  int Compare(std::u16string_view a, std::u16string_view b) const override {
-    UCollationResult result =
-        ucol_strcoll(collator_, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                     static_cast<int32_t>(b.size()));
-    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
-  }
-
   std::string SortKey(std::u16string_view text) const override {
     std::string key(text.size() * 4 + 16, '\0');
     const int32_t length = static_cast<int32_t>(text.size());

@@ -1,7 +1,8 @@
-// Collation on Windows: the user's locale through CompareStringEx, letter case ignored.
+// Collation on Windows: the user's locale's sort keys through LCMapStringEx, letter case ignored.
 #include <windows.h>
 
 #include "platform/collation.h"
+#include "platform/wide_text.h"
 
 namespace tpd {
 
@@ -14,12 +15,6 @@ class WindowsCollator final : public Collator {
   // An empty name is the invariant locale; LOCALE_NAME_USER_DEFAULT is a null pointer.
   explicit WindowsCollator(const wchar_t* locale) : user_default_(locale == nullptr) {
     if (locale != nullptr) locale_ = locale;
-  }
-
-  int Compare(std::u16string_view a, std::u16string_view b) const override {
-    int result = CompareStringEx(Locale(), kCompareFlags, Text(a), static_cast<int>(a.size()),
-                                 Text(b), static_cast<int>(b.size()), nullptr, nullptr, 0);
-    return result == 0 ? 0 : result - CSTR_EQUAL;
   }
 
   std::string SortKey(std::u16string_view text) const override {
@@ -40,7 +35,7 @@ class WindowsCollator final : public Collator {
 
  private:
   static const wchar_t* Text(std::u16string_view text) {
-    return text.empty() ? L"" : reinterpret_cast<const wchar_t*>(text.data());
+    return text.empty() ? L"" : AsWide(text.data());
   }
   const wchar_t* Locale() const {
     return user_default_ ? LOCALE_NAME_USER_DEFAULT : locale_.c_str();

@@ -32,19 +32,29 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The names of the entries of `folder` (no "." / ".."), as the system gives them; none when it
+// cannot be listed.
+std::vector<std::string> NativeEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
 // The entry of `folder` whose name equals `name` ignoring ASCII letter case, the first in byte
 // order when several do; empty when none does.
 std::string EntryIgnoringCase(const std::string& folder, const std::string& name) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return std::string();
   std::string best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view candidate = entry->d_name;
+  for (const std::string& candidate : NativeEntries(folder)) {
     if (EqualIgnoringAsciiCase(candidate, name) && (best.empty() || candidate < best)) {
       best = candidate;
     }
   }
-  closedir(dir);
   return best;
 }
 
@@ -131,14 +141,7 @@ bool RemoveFile(const std::u16string& path) {
 
 std::vector<std::u16string> FolderEntries(const std::u16string& folder) {
   std::vector<std::u16string> names;
-  DIR* dir = opendir(NativePath(folder).c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    names.push_back(FromUtf8(name));
-  }
-  closedir(dir);
+  for (const std::string& name : NativeEntries(NativePath(folder))) names.push_back(FromUtf8(name));
   return names;
 }
 
@@ -223,7 +226,7 @@ InputFile::~InputFile() { Close(); }
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
   if (handle_ < 0) return 0;
   for (;;) {
-    ssize_t count = read(static_cast<int>(handle_), buffer, size);
+    ssize_t count = read(Fd(handle_), buffer, size);
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) {
       error_ = errno;
@@ -233,7 +236,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 }
 
 void InputFile::Close() {
-  if (handle_ >= 0) close(static_cast<int>(handle_));
+  if (handle_ >= 0) close(Fd(handle_));
   handle_ = -1;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/file_system_platform.h"
 #include "base/text.h"
+#include "platform/wide_text.h"
 
 namespace tpd {
 
@@ -15,10 +16,6 @@ namespace {
 // plain form up to MAX_PATH - 1 characters, but a folder's path only up to MAX_PATH - 12 (room
 // for an 8.3 name).
 constexpr std::size_t kLongPathFrom = MAX_PATH - 12;
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-std::u16string Narrow(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
 
 bool IsAbsolute(std::u16string_view path) {
   if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) return true;
@@ -59,7 +56,7 @@ FileStatus FailedWith(unsigned long code) {
 
 std::wstring Win32Path(const std::u16string& path) {
   if (path.find(u'\0') != std::u16string::npos) return L"";
-  std::wstring wide = Wide(path);
+  std::wstring wide = ToWide(path);
   if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
   if (wide.size() < kLongPathFrom && IsAbsolute(path)) return wide;
   std::wstring full = FullPath(wide);
@@ -116,7 +113,7 @@ std::vector<std::u16string> FolderEntries(const std::u16string& folder) {
   HANDLE find = FindFirstFileW(Win32Path(pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
-    std::u16string name = Narrow(data.cFileName);
+    std::u16string name = FromWide(data.cFileName);
     if (name != u"." && name != u"..") names.push_back(std::move(name));
   } while (FindNextFileW(find, &data));
   FindClose(find);
@@ -129,7 +126,7 @@ std::u16string SystemErrorText(int code) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::u16string text;
-  if (length > 0 && buffer != nullptr) text = Narrow(std::wstring_view(buffer, length));
+  if (length > 0 && buffer != nullptr) text = FromWide(std::wstring_view(buffer, length));
   if (buffer != nullptr) LocalFree(buffer);
   while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ')) {
     text.pop_back();
@@ -160,7 +157,7 @@ std::u16string CurrentDirectory() {
   std::wstring folder(needed, L'\0');
   DWORD length = GetCurrentDirectoryW(needed, folder.data());
   folder.resize(length < needed ? length : 0);
-  std::u16string out = Narrow(folder);
+  std::u16string out = FromWide(folder);
   // "C:\" keeps its separator; "C:\work\" does not.
   if (out.size() > 3 && IsPathSeparator(out.back())) out.pop_back();
   return out;
@@ -169,7 +166,7 @@ std::u16string CurrentDirectory() {
 std::u16string AbsolutePath(const std::u16string& path) {
   if (IsAbsolute(path)) return path;
   if (path.empty()) return CurrentDirectory();
-  return Narrow(FullPath(Wide(path)));
+  return FromWide(FullPath(ToWide(path)));
 }
 
 // ---- InputFile ----
@@ -193,7 +190,7 @@ InputFile::InputFile(const std::u16string& path) {
     error_ = ERROR_ACCESS_DENIED;
     return;
   }
-  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  handle_ = FromHandle(handle);
 }
 
 InputFile::~InputFile() { Close(); }
@@ -202,7 +199,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
   if (handle_ == -1) return 0;
   constexpr std::size_t kLargestRead = 1u << 30;  // ReadFile counts in a DWORD
   DWORD count = 0;
-  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer,
+  if (!ReadFile(ToHandle(handle_), buffer,
                 static_cast<DWORD>(size < kLargestRead ? size : kLargestRead), &count, nullptr)) {
     error_ = static_cast<int>(GetLastError());
     return 0;
@@ -211,7 +208,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
 }
 
 void InputFile::Close() {
-  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  if (handle_ != -1) CloseHandle(ToHandle(handle_));
   handle_ = -1;
 }
 

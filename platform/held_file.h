@@ -26,7 +26,6 @@ class HeldFile {
   // Up to `size` bytes from `offset` into `out`; `got` tells how many were there (fewer only at
   // the end of the file).
   FileStatus ReadAt(std::uint64_t offset, char* out, std::size_t size, std::size_t& got) const;
-  bool IsOpen() const { return handle_ != kNone; }
   void Close();
 
  private:

@@ -9,11 +9,6 @@
 #include "platform/file_system_platform.h"
 
 namespace tpd {
-namespace {
-
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
-
-}  // namespace
 
 HeldFile::~HeldFile() { Close(); }
 

@@ -4,11 +4,6 @@
 #include "platform/file_system_platform.h"
 
 namespace tpd {
-namespace {
-
-HANDLE H(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-}  // namespace
 
 HeldFile::~HeldFile() { Close(); }
 
@@ -25,13 +20,13 @@ FileStatus HeldFile::Open(const std::u16string& path, bool exclusive, bool writa
     CloseHandle(h);
     return FailedWith(ERROR_ACCESS_DENIED);
   }
-  handle_ = reinterpret_cast<std::intptr_t>(h);
+  handle_ = FromHandle(h);
   return {};
 }
 
 FileStatus HeldFile::Size(std::uint64_t& size) const {
   LARGE_INTEGER s;
-  if (!GetFileSizeEx(H(handle_), &s)) return FailedWith(GetLastError());
+  if (!GetFileSizeEx(ToHandle(handle_), &s)) return FailedWith(GetLastError());
   size = static_cast<std::uint64_t>(s.QuadPart);
   return {};
 }
@@ -47,7 +42,7 @@ FileStatus HeldFile::ReadAt(std::uint64_t offset, char* out, std::size_t size,
     const std::size_t left = size - got;
     const DWORD want = static_cast<DWORD>(left < (1u << 30) ? left : (1u << 30));
     DWORD n = 0;
-    if (!ReadFile(H(handle_), out + got, want, &n, &at)) {
+    if (!ReadFile(ToHandle(handle_), out + got, want, &n, &at)) {
       const DWORD code = GetLastError();
       if (code == ERROR_HANDLE_EOF) break;
       return FailedWith(code);
@@ -59,7 +54,7 @@ FileStatus HeldFile::ReadAt(std::uint64_t offset, char* out, std::size_t size,
 }
 
 void HeldFile::Close() {
-  if (handle_ != kNone) CloseHandle(H(handle_));
+  if (handle_ != kNone) CloseHandle(ToHandle(handle_));
   handle_ = kNone;
 }
 

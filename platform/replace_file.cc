@@ -3,12 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#include "base/paths.h"
+#include "base/text.h"
 #include "platform/file_system.h"
 #include "platform/file_system_platform.h"
-#include "base/text.h"
 
 namespace tpd {
 namespace {
+
+// Names already taken (by leftovers of earlier runs of the same process number) are passed over.
+constexpr int kTempAttempts = 1000;
 
 // ".NAME.tpd-<n>.tmp": hidden on POSIX, and the ".tmp" end keeps it away from anything that
 // looks for tables or transfer files.
@@ -59,6 +63,30 @@ FileStatus WhileHeld(const std::function<FileStatus()>& attempt) {
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
+FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space) {
+  Abandon();
+  std::u16string named;
+  FileStatus status = ReplaceableTarget(target, named);
+  if (!status.ok()) return status;
+
+  RemoveLeftovers(named);
+  const std::u16string folder = FolderOf(named);
+  const std::u16string name = named.substr(folder.size());
+  static int next = 0;  // one process, one thread: names go on from the last one tried
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    const std::u16string temp = folder + TemporaryName(name, ProcessNumber(), next++);
+    status = CreateTemporary(temp, named, handle_);
+    if (status.ok()) {
+      target_ = named;
+      temp_ = temp;
+      space_ = space;
+      return {};
+    }
+    if (!NameTaken(status)) return status;
+  }
+  return status;  // every name tried was taken
+}
+
 bool FileReplacement::TakeSpace(std::size_t bytes) {
   if (space_ == nullptr) return true;
   if (bytes > space_->left) {
@@ -67,6 +95,14 @@ bool FileReplacement::TakeSpace(std::size_t bytes) {
   }
   space_->left -= bytes;
   return true;
+}
+
+void RemoveLeftovers(const std::u16string& target) {
+  const std::u16string folder = FolderOf(target);
+  const std::u16string name = target.substr(folder.size());
+  for (const std::u16string& entry : FolderEntries(folder.empty() ? u"." : folder)) {
+    if (IsTemporaryOf(entry, name)) RemoveLeftover(folder + entry);
+  }
 }
 
 }  // namespace tpd

@@ -18,11 +18,6 @@
 namespace tpd {
 namespace {
 
-// Names already taken (by leftovers of earlier runs of the same process number) are passed over.
-constexpr int kTempAttempts = 1000;
-
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
-
 // The target and what it is: a link is followed to the file it names, so that the link stays.
 std::string RealTarget(const std::u16string& target) {
   std::string native = NativePath(ResolvePath(target));
@@ -46,14 +41,11 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space) {
-  Abandon();
+FileStatus ReplaceableTarget(const std::u16string& target, std::u16string& named) {
   const std::string native = RealTarget(target);
   if (native.empty()) return FailedWith(EINVAL);
-
   struct stat old;
-  const bool exists = stat(native.c_str(), &old) == 0;
-  if (exists) {
+  if (stat(native.c_str(), &old) == 0) {
     if (S_ISDIR(old.st_mode)) return FailedWith(EISDIR);
     // Marked read-only: refused for every user, root included, as the read-only attribute is on
     // Windows. A file that this user may not write is not replaced either, as it would not be
@@ -61,43 +53,38 @@ FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return FailedWith(EACCES);
     if (access(native.c_str(), W_OK) != 0) return FailedWith(errno);
   }
-
-  const std::u16string target16 = FromUtf8(native);
-  RemoveLeftovers(target16);
-  const std::u16string folder = FolderOf(target16);
-  const std::u16string name = target16.substr(folder.size());
-  static int next = 0;  // one process, one thread: names go on from the last one tried
-  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    const std::u16string temp = folder + TemporaryName(name, getpid(), next++);
-    const int fd = open(NativePath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return FailedWith(errno);
-    }
-    // Between the creation and the lock a sweep of another run may have taken the file for a
-    // leftover: it then holds the lock, or has removed the name already. Either way this file is
-    // not ours to use. A file system without flock holds nothing, and sweeps nothing either.
-    const FileStatus locked = LockWithoutWaiting(fd, LOCK_EX);
-    struct stat info;
-    if (locked.in_use || (fstat(fd, &info) == 0 && info.st_nlink == 0)) {
-      close(fd);
-      continue;
-    }
-    if (exists) {
-      // The owner first: a change of owner may clear the set-id bits that the mode then restores.
-      if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Keeping the owner is a courtesy that only a privileged user can always afford.
-      }
-      fchmod(fd, old.st_mode & 07777);
-    }
-    handle_ = fd;
-    target_ = target16;
-    temp_ = temp;
-    space_ = space;
-    return {};
-  }
-  return FailedWith(EEXIST);
+  named = FromUtf8(native);
+  return {};
 }
+
+FileStatus CreateTemporary(const std::u16string& temp, const std::u16string& target,
+                           std::intptr_t& handle) {
+  const int fd = open(NativePath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return FailedWith(errno);
+  // Between the creation and the lock a sweep of another run may have taken the file for a
+  // leftover: it then holds the lock, or has removed the name already. Either way this file is
+  // not ours to use. A file system without flock holds nothing, and sweeps nothing either.
+  const FileStatus locked = LockWithoutWaiting(fd, LOCK_EX);
+  struct stat info;
+  if (locked.in_use || (fstat(fd, &info) == 0 && info.st_nlink == 0)) {
+    close(fd);
+    return FailedWith(EEXIST);
+  }
+  struct stat old;
+  if (stat(NativePath(target).c_str(), &old) == 0) {
+    // The owner first: a change of owner may clear the set-id bits that the mode then restores.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Keeping the owner is a courtesy that only a privileged user can always afford.
+    }
+    fchmod(fd, old.st_mode & 07777);
+  }
+  handle = fd;
+  return {};
+}
+
+bool NameTaken(const FileStatus& status) { return status.code == EEXIST; }
+
+long ProcessNumber() { return static_cast<long>(getpid()); }
 
 FileStatus FileReplacement::Write(std::string_view bytes) {
   if (!active()) return FailedWith(EBADF);
@@ -162,24 +149,19 @@ FileStatus WaitUntilFree(const std::u16string& target) {
   return status.in_use ? status : FileStatus{};
 }
 
-void RemoveLeftovers(const std::u16string& target) {
-  const std::u16string folder = FolderOf(target);
-  const std::u16string name = target.substr(folder.size());
-  for (const std::u16string& entry : FolderEntries(folder.empty() ? u"." : folder)) {
-    if (!IsTemporaryOf(entry, name)) continue;
-    const std::string path = NativePath(folder + entry);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) continue;
-    // Only a file nobody holds, and only while the name is still that file's: a run that has
-    // just renamed its file away let go of it after the rename, and the name is gone by then.
-    struct stat held, named;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && held.st_nlink > 0 &&
-        lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino) {
-      unlink(path.c_str());
-    }
-    close(fd);
+void RemoveLeftover(const std::u16string& path) {
+  const std::string native = NativePath(path);
+  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return;
+  // Only a file nobody holds, and only while the name is still that file's: a run that has just
+  // renamed its file away let go of it after the rename, and the name is gone by then.
+  struct stat held, named;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+      lstat(native.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino) {
+    unlink(native.c_str());
   }
+  close(fd);
 }
 
 }  // namespace tpd

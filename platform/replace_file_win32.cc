@@ -15,12 +15,8 @@
 namespace tpd {
 namespace {
 
-// Names already taken (by leftovers of earlier runs of the same process number) are passed over.
-constexpr int kTempAttempts = 1000;
 // WriteFile counts in a DWORD: larger writes go in pieces of this size.
 constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
-
-HANDLE H(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // Whether another program has `path` open without letting it be renamed over.
 bool HeldByOther(const std::wstring& path) {
@@ -37,8 +33,7 @@ bool HeldByOther(const std::wstring& path) {
 
 }  // namespace
 
-FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space) {
-  Abandon();
+FileStatus ReplaceableTarget(const std::u16string& target, std::u16string& named) {
   const std::wstring native = Win32Path(target);
   if (native.empty()) return FailedWith(ERROR_INVALID_NAME);
   const DWORD attributes = GetFileAttributesW(native.c_str());
@@ -47,30 +42,25 @@ FileStatus FileReplacement::Begin(const std::u16string& target, DiskSpace* space
     // A folder, or a file marked read-only, is not to be replaced.
     return FailedWith(ERROR_ACCESS_DENIED);
   }
-
-  RemoveLeftovers(target);
-  const std::u16string folder = FolderOf(target);
-  const std::u16string name = target.substr(folder.size());
-  static int next = 0;  // one process, one thread: names go on from the last one tried
-  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    const std::u16string temp =
-        folder + TemporaryName(name, static_cast<long>(GetCurrentProcessId()), next++);
-    // Share mode 0: nobody else opens it; DELETE: the right to rename it over the target.
-    HANDLE h = CreateFileW(Win32Path(temp).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      const DWORD code = GetLastError();
-      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
-      return FailedWith(code);
-    }
-    handle_ = reinterpret_cast<std::intptr_t>(h);
-    target_ = target;
-    temp_ = temp;
-    space_ = space;
-    return {};
-  }
-  return FailedWith(ERROR_FILE_EXISTS);
+  named = target;
+  return {};
 }
+
+FileStatus CreateTemporary(const std::u16string& temp, const std::u16string& /*target*/,
+                           std::intptr_t& handle) {
+  // Share mode 0: nobody else opens it; DELETE: the right to rename it over the target.
+  HANDLE h = CreateFileW(Win32Path(temp).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return FailedWith(GetLastError());
+  handle = FromHandle(h);
+  return {};
+}
+
+bool NameTaken(const FileStatus& status) {
+  return status.code == ERROR_FILE_EXISTS || status.code == ERROR_ALREADY_EXISTS;
+}
+
+long ProcessNumber() { return static_cast<long>(GetCurrentProcessId()); }
 
 FileStatus FileReplacement::Write(std::string_view bytes) {
   if (!active()) return FailedWith(ERROR_INVALID_HANDLE);
@@ -78,7 +68,8 @@ FileStatus FileReplacement::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t piece = bytes.size() < kLargestWrite ? bytes.size() : kLargestWrite;
     DWORD count = 0;
-    if (!WriteFile(H(handle_), bytes.data(), static_cast<DWORD>(piece), &count, nullptr)) {
+    if (!WriteFile(ToHandle(handle_), bytes.data(), static_cast<DWORD>(piece), &count,
+                   nullptr)) {
       return FailedWith(GetLastError());
     }
     if (count == 0) return FailedWith(ERROR_DISK_FULL);
@@ -89,7 +80,7 @@ FileStatus FileReplacement::Write(std::string_view bytes) {
 
 FileStatus FileReplacement::Commit() {
   if (!active()) return FailedWith(ERROR_INVALID_HANDLE);
-  if (!FlushFileBuffers(H(handle_))) {
+  if (!FlushFileBuffers(ToHandle(handle_))) {
     const FileStatus s = FailedWith(GetLastError());
     Abandon();
     return s;
@@ -104,7 +95,7 @@ FileStatus FileReplacement::Commit() {
   // A program that has the old file open without sharing its deletion (a reader, a virus
   // scanner, an indexer) makes the rename fail with "access denied" for as long as it holds it.
   FileStatus status = WhileHeld([&] {
-    if (SetFileInformationByHandle(H(handle_), FileRenameInfo, info,
+    if (SetFileInformationByHandle(ToHandle(handle_), FileRenameInfo, info,
                                    static_cast<DWORD>(buffer.size()))) {
       return FileStatus{};
     }
@@ -120,7 +111,7 @@ FileStatus FileReplacement::Commit() {
     Abandon();
     return status;
   }
-  CloseHandle(H(handle_));  // the new file is the target now: let go of it
+  CloseHandle(ToHandle(handle_));  // the new file is the target now: let go of it
   handle_ = kNone;
   temp_.clear();
   return {};
@@ -128,7 +119,7 @@ FileStatus FileReplacement::Commit() {
 
 void FileReplacement::Abandon() {
   if (!active()) return;
-  CloseHandle(H(handle_));
+  CloseHandle(ToHandle(handle_));
   handle_ = kNone;
   DeleteFileW(Win32Path(temp_).c_str());
   temp_.clear();
@@ -146,13 +137,9 @@ FileStatus WaitUntilFree(const std::u16string& target) {
   });
 }
 
-void RemoveLeftovers(const std::u16string& target) {
-  const std::u16string folder = FolderOf(target);
-  const std::u16string name = target.substr(folder.size());
-  for (const std::u16string& entry : FolderEntries(folder.empty() ? u"." : folder)) {
-    // One that a live run is writing is open without sharing, and the delete fails.
-    if (IsTemporaryOf(entry, name)) DeleteFileW(Win32Path(folder + entry).c_str());
-  }
+void RemoveLeftover(const std::u16string& path) {
+  // One that a live run is writing is open without sharing, and the delete fails.
+  DeleteFileW(Win32Path(path).c_str());
 }
 
 }  // namespace tpd

@@ -210,10 +210,6 @@ FieldKind KindOf(const FieldLayout& field) {
   }
 }
 
-Layout ParseLayout(std::string_view file, const std::u16string& path) {
-  return ParseLayout(file, file.size(), path);
-}
-
 Layout ParseLayout(std::string_view file, std::uint64_t file_size, const std::u16string& path) {
   if (file.size() < kFixedHeaderSize) ThrowCorrupt(u"the file is shorter than its header", path);
   Layout layout;

@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "base/error.h"
+#include "base/numbers.h"
 #include "base/text.h"
 
 namespace tpd {
@@ -258,14 +259,7 @@ std::optional<std::int32_t> ValueAsInteger(const StoredValue& value) {
   std::optional<double> number;
   if (value.kind == StoredValue::Kind::kText) {
     // A text converts only when it is a whole number, as it is written.
-    std::u16string_view t = value.text;
-    while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
-    std::size_t i = (!t.empty() && (t[0] == u'+' || t[0] == u'-')) ? 1 : 0;
-    if (i == t.size()) return std::nullopt;
-    for (; i < t.size(); ++i) {
-      if (t[i] < u'0' || t[i] > u'9') return std::nullopt;
-    }
-    number = ParseNumber(t);
+    number = ScanNumber(value.text, {.blanks = NumberForm::Blanks::kLeading, .whole = true});
   } else {
     number = ValueAsNumber(value);
   }
@@ -288,43 +282,7 @@ std::u16string NumberText(double value) {
 }
 
 std::optional<double> ParseNumber(std::u16string_view text) {
-  while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-  std::string ascii;
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-    if (text[i] == u'-') ascii += '-';
-    ++i;
-  }
-  int digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      ++digits;
-    } else if (c == u'.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-    ascii += static_cast<char>(c);
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size()) {
-    if (text[i] != u'e' && text[i] != u'E') return std::nullopt;
-    ascii += 'e';
-    ++i;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-      ascii += static_cast<char>(text[i++]);
-    const std::size_t exponent_start = i;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-      ascii += static_cast<char>(text[i]);
-    if (i == exponent_start || i != text.size()) return std::nullopt;
-  }
-  double value = 0;
-  const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-  if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size()) return std::nullopt;
-  return value;
+  return ScanNumber(text, {.blanks = NumberForm::Blanks::kAround});
 }
 
 Encoded EncodeText(const FieldLayout& field, std::u16string_view text, Variant variant,

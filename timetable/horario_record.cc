@@ -1,8 +1,7 @@
 #include "timetable/horario_record.h"
 
-#include <array>
-
 #include "transfer/Clipper.h"
+#include "transfer/record_layouts.h"
 #include "base/text.h"
 
 namespace tpd {
@@ -45,9 +44,8 @@ std::u16string TrailerRecord(std::u16string_view centre, const LocalDateTime& t,
 }
 
 std::u16string DayLetter(std::u16string_view dia) {
-  static constexpr std::array<char16_t, 7> kLetters = {u'L', u'M', u'X', u'J', u'V', u'S', u'D'};
   if (dia.size() == 1 && dia[0] >= u'1' && dia[0] <= u'7') {
-    return std::u16string(1, kLetters[dia[0] - u'1']);
+    return std::u16string(1, kDayLetters[dia[0] - u'1']);
   }
   return std::u16string(dia);
 }

@@ -1,7 +1,5 @@
 #include "transfer/Clipper.h"
 
-#include "base/text.h"
-
 namespace tpd {
 
 namespace {
@@ -46,10 +44,6 @@ std::u16string_view FieldView(std::u16string_view line, int start, int count) {
   return LTrimView(RTrimView(CopyView(line, start, count)));
 }
 
-std::u16string RTrim(std::u16string_view text) { return std::u16string(RTrimView(text)); }
-
-std::u16string LTrim(std::u16string_view text) { return std::u16string(LTrimView(text)); }
-
 std::u16string AllTrim(std::u16string_view text) {
   return std::u16string(LTrimView(RTrimView(text)));
 }
@@ -62,13 +56,9 @@ std::u16string Iniciales(std::u16string_view text, std::u16string_view /*separat
   return out;
 }
 
-std::u16string RecordName(std::u16string_view line) {
-  return UpperAscii(Field(line, kRecordNameColumn, kRecordNameWidth));
-}
-
 bool IsDataRecord(std::u16string_view line, std::u16string_view record_name) {
   if (!line.empty() && (line[0] == kHeaderType || line[0] == kTrailerType)) return false;
-  // RecordName(line) != record_name, without making the name.
+  // The line's record name against `record_name`, without making the name.
   const std::u16string_view name = FieldView(line, kRecordNameColumn, kRecordNameWidth);
   if (name.size() != record_name.size()) return true;
   for (std::size_t i = 0; i < name.size(); ++i) {

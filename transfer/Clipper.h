@@ -16,8 +16,7 @@ std::u16string Field(std::u16string_view line, int start, int count);
 // The same field as a view into `line`, for look-ups that need no copy.
 std::u16string_view FieldView(std::u16string_view line, int start, int count);
 
-std::u16string RTrim(std::u16string_view text);
-std::u16string LTrim(std::u16string_view text);
+// The text without the blanks at either end.
 std::u16string AllTrim(std::u16string_view text);
 
 // The character that follows each blank, in order (the first character is never included; a blank
@@ -25,9 +24,8 @@ std::u16string AllTrim(std::u16string_view text);
 // accepted and not used.
 std::u16string Iniciales(std::u16string_view text, std::u16string_view separator);
 
-// Record name of a line: columns 2-51, AllTrim, a-z upper-cased.
-std::u16string RecordName(std::u16string_view line);
-// Data-record test: not "0" in column 1, not "9", and a record name other than `record_name`.
+// Data-record test: not "0" in column 1, not "9", and a record name other than `record_name`. The
+// record name of a line is its columns 2-51, trimmed, with a-z upper-cased.
 bool IsDataRecord(std::u16string_view line, std::u16string_view record_name);
 
 }  // namespace tpd

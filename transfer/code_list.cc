@@ -12,29 +12,26 @@ CodeList::CodeList(bool sorted, const Collator& collator) : sorted_(sorted), col
 bool CodeList::AddIfNew(std::u16string_view text) {
   const std::string key = collator_.SortKey(text);
   if (IndexOfKey(key) >= 0) return false;
-  AddWithKey(text, key);
+  AddWithKey(key);
   return true;
 }
 
-int CodeList::Add(std::u16string_view text) { return AddWithKey(text, collator_.SortKey(text)); }
+int CodeList::Add(std::u16string_view text) { return AddWithKey(collator_.SortKey(text)); }
 
 int CodeList::IndexOf(std::u16string_view text) const {
   return IndexOfKey(collator_.SortKey(text));
 }
 
-int CodeList::AddWithKey(std::u16string_view text, const std::string& key) {
+int CodeList::AddWithKey(const std::string& key) {
   if (!sorted_) {
-    const int position = Count();
-    first_.try_emplace(key, position);  // keeps the first position of a repeat
-    entries_.push_back({{}, std::u16string(text)});  // found through first_: no key kept here
-    return position;
+    first_.try_emplace(key, count_);  // keeps the first position of a repeat
+    return count_++;
   }
-  auto place =
-      std::lower_bound(entries_.begin(), entries_.end(), key,
-                       [](const Entry& entry, const std::string& k) { return entry.key < k; });
-  const int position = static_cast<int>(place - entries_.begin());
-  if (place == entries_.end() || place->key != key) {
-    entries_.insert(place, {key, std::u16string(text)});
+  const auto place = std::lower_bound(keys_.begin(), keys_.end(), key);
+  const int position = static_cast<int>(place - keys_.begin());
+  if (place == keys_.end() || *place != key) {
+    keys_.insert(place, key);
+    ++count_;
   }
   return position;
 }
@@ -44,11 +41,9 @@ int CodeList::IndexOfKey(const std::string& key) const {
     const auto found = first_.find(key);
     return found == first_.end() ? -1 : found->second;
   }
-  auto place =
-      std::lower_bound(entries_.begin(), entries_.end(), key,
-                       [](const Entry& entry, const std::string& k) { return entry.key < k; });
-  if (place == entries_.end() || place->key != key) return -1;
-  return static_cast<int>(place - entries_.begin());
+  const auto place = std::lower_bound(keys_.begin(), keys_.end(), key);
+  if (place == keys_.end() || *place != key) return -1;
+  return static_cast<int>(place - keys_.begin());
 }
 
 }  // namespace tpd

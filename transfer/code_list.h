@@ -23,20 +23,17 @@ class CodeList {
   // Adds the text unless an equal entry is there already; true when added.
   bool AddIfNew(std::u16string_view text);
   bool Contains(std::u16string_view text) const { return IndexOf(text) >= 0; }
-  int Count() const { return static_cast<int>(entries_.size()); }
-  const std::u16string& At(int position) const { return entries_.at(position).text; }
+  int Count() const { return count_; }
 
  private:
-  struct Entry {
-    std::string key;  // sorted: the sort key, for the binary search
-    std::u16string text;
-  };
-  int AddWithKey(std::u16string_view text, const std::string& key);
+  // Texts are known by their sort keys alone: no caller reads an entry back.
+  int AddWithKey(const std::string& key);
   int IndexOfKey(const std::string& key) const;
 
   bool sorted_;
   const Collator& collator_;
-  std::vector<Entry> entries_;
+  int count_ = 0;                               // entries added (sorted: distinct ones)
+  std::vector<std::string> keys_;               // sorted: the entries' sort keys, in order
   std::unordered_map<std::string, int> first_;  // unsorted: sort key -> first position
 };
 

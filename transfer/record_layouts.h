@@ -25,6 +25,10 @@ std::u16string Cut(std::u16string_view line, const Column& column);
 // The same as a view into `line`.
 std::u16string_view CutView(std::u16string_view line, const Column& column);
 
+// DRUV's day letters, Monday to Sunday: day n (1 to 7) is kDayLetters[n - 1]. The sessions file
+// gives its days as these letters; the timetable file is written with them.
+inline constexpr std::array<char16_t, 7> kDayLetters = {u'L', u'M', u'X', u'J', u'V', u'S', u'D'};
+
 namespace layouts {
 
 // Subjects, into ASIGNOMT. The base of the short code is the head of the DRUV code.

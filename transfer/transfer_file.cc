@@ -1,13 +1,11 @@
 #include "transfer/transfer_file.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <new>
 
 #include "platform/codepage.h"
 #include "base/error.h"
+#include "base/text.h"
 
 namespace tpd {
 
@@ -38,24 +36,10 @@ constexpr char16_t kNoMapping[] =
 
 [[noreturn]] void ThrowReadError(int error) { throw Error(ReadErrorText(error)); }
 
-// The first line feed, carriage return or Ctrl-Z in [p, end), or end. All three are below 0x1B,
-// and so are few other bytes of a text: eight bytes at a time are passed over while none of them
-// is below it, and only a word that has one is looked at byte by byte.
+// The first line feed, carriage return or Ctrl-Z in [p, end), or end.
 const char* FindLineStop(const char* p, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  for (;;) {
-    for (; end - p >= 8; p += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (((word - kOnes * 0x1B) & ~word & kHighBits) != 0) break;  // a byte below 0x1B
-    }
-    const char* const word_end = end - p >= 8 ? p + 8 : end;
-    for (; p != word_end; ++p) {
-      if (*p == kLineFeed || *p == kCarriageReturn || *p == kEndOfFile) return p;
-    }
-    if (p == end) return end;
-  }
+  while (p != end && *p != kLineFeed && *p != kCarriageReturn && *p != kEndOfFile) ++p;
+  return p;
 }
 
 [[noreturn]] void ThrowOpenError(const std::u16string& path, int error) {
@@ -207,34 +191,16 @@ void ForEachLineOfText(std::u16string_view text, Each&& each) {
   if (start < text.size()) each(text.substr(start));
 }
 
-std::vector<std::u16string> SplitText(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  ForEachLineOfText(text, [&](std::u16string_view line) {
-    lines.emplace_back(line);
-    return true;
-  });
-  return lines;
-}
-
 bool StartsWithMark(std::string_view bytes) {
   return bytes.starts_with(kUtf8Mark) || bytes.starts_with(kUtf16LittleMark) ||
          bytes.starts_with(kUtf16BigMark);
 }
 
-}  // namespace
-
-std::vector<std::u16string> SplitWholeFile(std::string_view bytes) {
-  return SplitText(DecodeWholeFile(bytes));
-}
-
-namespace {
-
 // The lines of a whole file whose bytes come from `read` (a count, 0 at the end; it throws on a
-// failure) in pieces of up to `piece_size`.
+// failure) a piece at a time.
 template <typename Read>
-void ForEachLineOfPieces(Read read, std::size_t piece_size,
-                         const std::function<bool(std::u16string_view)>& each) {
-  std::string piece(piece_size, '\0');
+void ForEachLineOfPieces(Read read, const std::function<bool(std::u16string_view)>& each) {
+  std::string piece(kReadBufferSize, '\0');
   // Enough of the start of the file to tell whether it begins with a byte-order mark.
   std::string bytes;
   while (bytes.size() < kUtf8Mark.size()) {
@@ -301,26 +267,10 @@ void ForEachLineOfWholeFile(const std::u16string& path,
     return count;
   };
   try {
-    ForEachLineOfPieces(read, kReadBufferSize, each);
+    ForEachLineOfPieces(read, each);
   } catch (const std::bad_alloc&) {
     ThrowOutOfMemory(path);
   }
-}
-
-std::vector<std::u16string> SplitWholeFileInPieces(std::string_view bytes,
-                                                   std::size_t piece_size) {
-  auto read = [&](char* buffer, std::size_t size) {
-    const std::size_t count = std::min(size, bytes.size());
-    std::copy_n(bytes.data(), count, buffer);
-    bytes.remove_prefix(count);
-    return count;
-  };
-  std::vector<std::u16string> lines;
-  ForEachLineOfPieces(read, piece_size == 0 ? 1 : piece_size, [&](std::u16string_view line) {
-    lines.emplace_back(line);
-    return true;
-  });
-  return lines;
 }
 
 std::vector<std::u16string> ReadWholeFile(const std::u16string& path) {
@@ -334,19 +284,6 @@ std::vector<std::u16string> ReadWholeFile(const std::u16string& path) {
 
 // ---- Writing ----
 
-std::string EncodeLines(const std::vector<std::u16string>& lines) {
-  std::string out;
-  for (const std::u16string& line : lines) {
-    out += EncodeAnsi(line);
-    out += kLineEnd;
-  }
-  return out;
-}
-
-void WriteLines(const std::u16string& path, const std::vector<std::u16string>& lines) {
-  ReplaceFileBytes(path, EncodeLines(lines));
-}
-
 namespace {
 
 [[noreturn]] void ThrowCreateError(const std::u16string& path, const FileStatus& status) {
@@ -354,14 +291,6 @@ namespace {
 }
 
 }  // namespace
-
-void ReplaceFileBytes(const std::u16string& path, std::string_view bytes) {
-  FileReplacement out;
-  FileStatus status = out.Begin(path);
-  if (status.ok()) status = out.Write(bytes);
-  if (status.ok()) status = out.Commit();
-  if (!status.ok()) ThrowCreateError(path, status);
-}
 
 LineWriter::LineWriter(std::u16string path) : path_(std::move(path)) {}
 

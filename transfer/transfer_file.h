@@ -45,31 +45,18 @@ class LineReader {
 // an ordinary character. Errors: "Cannot open file "%s". %s" and "No mapping for the Unicode
 // character exists in the target multi-byte code page".
 std::vector<std::u16string> ReadWholeFile(const std::u16string& path);
-// The same from bytes already in memory (tests, fuzzing).
-std::vector<std::u16string> SplitWholeFile(std::string_view bytes);
 // ReadWholeFile's lines handed to `each` one at a time, so that a large file is never held as a
 // list of lines; `each` returns false to stop. A file with a byte-order mark is decoded whole
 // before the first line (so one that does not decode gives none); one without is read piece by
 // piece, and a read error after some lines stops with the same error.
 void ForEachLineOfWholeFile(const std::u16string& path,
                             const std::function<bool(std::u16string_view)>& each);
-// ForEachLineOfWholeFile's reading of `bytes` taken in pieces of `piece_size` (tests, fuzzing: it
-// must give what SplitWholeFile gives for every piece size).
-std::vector<std::u16string> SplitWholeFileInPieces(std::string_view bytes, std::size_t piece_size);
 
-// Writing convention: every line followed by CR LF, encoded with the system code page, no BOM,
-// replacing the file in one step (ReplaceFileBytes). An empty list gives an empty file.
-void WriteLines(const std::u16string& path, const std::vector<std::u16string>& lines);
-// The bytes that WriteLines would write.
-std::string EncodeLines(const std::vector<std::u16string>& lines);
-// Replaces the file at `path` with `bytes` (platform/replace_file.h). On failure the old file
-// stays as it was and Error "Cannot create file "%s". %s" is thrown: the path as given, then the
-// system's text for the cause.
-void ReplaceFileBytes(const std::u16string& path, std::string_view bytes);
-
-// The same convention for a file made line by line: the lines are kept in memory as the file's
-// bytes, and Commit replaces the file with them in one step (throwing "Cannot create file ..."
-// when it cannot). Nothing touches `path` before Commit.
+// Writing convention: every line followed by CR LF, encoded with the system code page, no BOM. The
+// lines are kept in memory as the file's bytes, and Commit replaces the file with them in one step
+// (platform/replace_file.h); no line added gives an empty file. Nothing touches `path` before
+// Commit. On failure the old file stays as it was and Commit throws Error "Cannot create file
+// "%s". %s": the path as given, then the system's text for the cause.
 class LineWriter {
  public:
   explicit LineWriter(std::u16string path);

@@ -8,6 +8,7 @@
 #include "app/status_file.h"
 #include "app/table_folder.h"
 #include "base/error.h"
+#include "platform/wide_text.h"
 #include "base/text.h"
 #include "ui/dpi.h"
 #include "ui/form_layout.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr int kDriveListHeight = 160;
 // A label this high holds one line of the dialog font.
 constexpr int kOneLineLabelHeight = 13;
-
-std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
 
 // The dialog itself: a template with no controls (they are made from the layout table), of our
 // own window class so that it is found by its name.
@@ -227,7 +226,7 @@ INT_PTR TMForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 void TMForm::FormCreate() {
   status_.estado = 0;
-  const StartUp start = ReadParameters(SplitCommandLine(U16(GetCommandLineW())));
+  const StartUp start = ReadParameters(SplitCommandLine(FromWide(GetCommandLineW())));
   status_.numParam = start.numParam;
   panels_ = start.panels;
   // The panel of the run not asked for is hidden; Layout moves the other to the top.
@@ -238,7 +237,7 @@ void TMForm::FormCreate() {
 void TMForm::FormClose() {
   if (!status_.ParameterMode()) return;
   try {
-    WriteStatusFile(StatusFilePath(U16(ProgramPath())), status_.estado);
+    WriteStatusFile(StatusFilePath(FromWide(ProgramPath())), status_.estado);
   } catch (const Error& e) {
     // The timetabler waits for the program to end: it closes even so.
     front_end_.ShowError(e.text());
@@ -247,7 +246,7 @@ void TMForm::FormClose() {
 
 // BExportar and BImportar: the run on the folder in use, its tables in PTEMP on that drive.
 void TMForm::RunClick(RunKind kind) {
-  const std::u16string folder = U16(chooser_.FolderInUse());
+  const std::u16string folder = FromWide(chooser_.FolderInUse());
   AfterRun(ClickRunButton(kind, folder, TableFolderFor(folder), status_.ParameterMode(),
                           status_.estado, front_end_));
 }

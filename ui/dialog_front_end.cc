@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "platform/wide_text.h"
 #include "ui/control_ids.h"
 
 namespace tpd {
-namespace {
-
-std::wstring W(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-}  // namespace
 
 void DialogFrontEnd::ShowMessage(std::u16string_view text) {
-  MessageBoxW(owner_, W(text).c_str(), kAppTitle, MB_OK);
+  MessageBoxW(owner_, ToWide(text).c_str(), kAppTitle, MB_OK);
 }
 
 void DialogFrontEnd::SetBusy(bool busy) {
@@ -23,7 +19,7 @@ void DialogFrontEnd::SetBusy(bool busy) {
 }
 
 void DialogFrontEnd::ShowError(std::u16string_view text) {
-  MessageBoxW(owner_, W(ErrorBoxText(text)).c_str(), kAppTitle, MB_OK | MB_ICONERROR);
+  MessageBoxW(owner_, ToWide(ErrorBoxText(text)).c_str(), kAppTitle, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace tpd

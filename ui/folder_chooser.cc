@@ -5,7 +5,9 @@
 
 #include "app/path_label.h"
 #include "base/error.h"
+#include "base/paths.h"
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 #include "ui/dpi.h"
 #include "ui/form_layout.h"
 #include "ui/glyphs.h"
@@ -17,9 +19,6 @@ constexpr int kIndent = 8;       // per level of the folder tree, 96-DPI pixels
 constexpr int kRowHeight = 16;   // the folder icons' height
 constexpr int kIconGap = 4;      // between icon and name
 
-std::u16string U16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
-std::wstring W(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
-
 std::wstring WorkingFolder() {
   DWORD n = GetCurrentDirectoryW(0, nullptr);
   std::wstring dir(n, L'\0');
@@ -28,14 +27,12 @@ std::wstring WorkingFolder() {
   return dir;
 }
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
 // The sub-folders of `folder` that a user sees (hidden and system folders left out), sorted
 // without regard to letter case.
 std::vector<std::wstring> SubFolders(const std::wstring& folder) {
   std::vector<std::wstring> names;
   std::wstring pattern = folder;
-  if (!pattern.empty() && !IsSeparator(pattern.back())) pattern += L'\\';
+  if (!pattern.empty() && !IsPathSeparator(pattern.back())) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
@@ -88,7 +85,7 @@ void FolderChooser::Open(const std::wstring& path) {
   if (!SetCurrentDirectoryW(path.c_str())) {
     const DWORD error = GetLastError();
     throw Error(Subst(u"Cannot open the folder \"%s\". %s",
-                      {U16(path), SystemErrorText(static_cast<int>(error))}));
+                      {FromWide(path), SystemErrorText(static_cast<int>(error))}));
   }
   ShowWorkingFolder();
 }
@@ -119,19 +116,19 @@ void FolderChooser::ChooseDrive() {
 
 void FolderChooser::FillList() {
   entries_.clear();
-  const std::u16string folder16 = U16(folder_);
+  const std::u16string folder16 = FromWide(folder_);
   const size_t drive_length = DriveLength(folder16);
   std::wstring path = folder_.substr(0, drive_length) + L'\\';
   entries_.push_back({path, path, 0, true});
   int depth = 0;
   size_t start = drive_length;
   while (start < folder_.size()) {
-    while (start < folder_.size() && IsSeparator(folder_[start])) ++start;
+    while (start < folder_.size() && IsPathSeparator(folder_[start])) ++start;
     size_t end = start;
-    while (end < folder_.size() && !IsSeparator(folder_[end])) ++end;
+    while (end < folder_.size() && !IsPathSeparator(folder_[end])) ++end;
     if (end > start) {
       const std::wstring name = folder_.substr(start, end - start);
-      if (!IsSeparator(path.back())) path += L'\\';
+      if (!IsPathSeparator(path.back())) path += L'\\';
       path += name;
       entries_.push_back({name, path, ++depth, true});
     }
@@ -140,7 +137,7 @@ void FolderChooser::FillList() {
   const size_t in_use = entries_.size() - 1;
   for (const std::wstring& name : SubFolders(folder_)) {
     std::wstring sub = path;
-    if (!IsSeparator(sub.back())) sub += L'\\';
+    if (!IsPathSeparator(sub.back())) sub += L'\\';
     entries_.push_back({name, sub + name, depth + 1, false});
   }
 
@@ -178,13 +175,13 @@ void FolderChooser::UpdateLabel() {
   HGDIOBJ old = SelectObject(dc, label_font_);
   auto measure = [dc](std::u16string_view text) {
     SIZE size{};
-    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+    GetTextExtentPoint32W(dc, AsWide(text.data()),
                           static_cast<int>(text.size()), &size);
     return static_cast<int>(size.cx);
   };
   const std::wstring shown =
-      W(ShortenFolderLabel(U16(folder_), Scale(kFolderLabelMaxWidth, dpi_), measure));
-  const int width = measure(U16(shown));
+      ToWide(ShortenFolderLabel(FromWide(folder_), Scale(kFolderLabelMaxWidth, dpi_), measure));
+  const int width = measure(FromWide(shown));
   SelectObject(dc, old);
   ReleaseDC(label_, dc);
   SetWindowTextW(label_, shown.c_str());

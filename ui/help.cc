@@ -1,5 +1,7 @@
 #include "ui/help.h"
 
+#include "base/paths.h"
+#include "platform/wide_text.h"
 #include "ui/program_path.h"
 
 namespace tpd {
@@ -10,11 +12,7 @@ constexpr UINT kDisplayTopic = 0x0000;
 constexpr UINT kHelpContextCommand = 0x000F;
 constexpr UINT kCloseAll = 0x0012;
 
-std::wstring ProgramFolder() {
-  const std::wstring path = ProgramPath();
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
+std::wstring ProgramFolder() { return ToWide(FolderOf(FromWide(ProgramPath()))); }
 
 }  // namespace
 

@@ -60,14 +60,5 @@ TEST(ShortenFolderLabel, MeasuresWithTheGivenFont) {
             "C:\\...\\bbbb\\cc");
 }
 
-TEST(DriveLength, DrivesAndShares) {
-  EXPECT_EQ(DriveLength(u"C:\\x"), 2u);
-  EXPECT_EQ(DriveLength(u"c:"), 2u);
-  EXPECT_EQ(DriveLength(u"\\\\srv\\share\\x"), 11u);
-  EXPECT_EQ(DriveLength(u"\\\\srv\\share"), 11u);
-  EXPECT_EQ(DriveLength(u"\\PTEMP"), 0u);
-  EXPECT_EQ(DriveLength(u""), 0u);
-}
-
 }  // namespace
 }  // namespace tpd

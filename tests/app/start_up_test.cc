@@ -57,9 +57,11 @@ TEST(TableFolderFor, OnTheDriveOfTheChosenFolder) {
   EXPECT_EQ(S(TableFolderFor(u"C:\\Escuela\\Druv")), "C:\\PTEMP");
   // At a drive's root, as the folder list gives it.
   EXPECT_EQ(S(TableFolderFor(u"d:\\")), "d:\\PTEMP");
-  if (PathSeparator() == u"\\") {
-    EXPECT_EQ(S(TableFolderFor(u"\\\\srv\\datos\\Escuela")), "\\\\srv\\datos\\PTEMP");
-  }
+  // A network share is the drive of its folders; a path with neither has the root's PTEMP.
+  EXPECT_EQ(S(TableFolderFor(u"\\\\srv\\datos\\Escuela")), "\\\\srv\\datos\\PTEMP");
+  EXPECT_EQ(S(TableFolderFor(u"//srv/datos")), "//srv/datos\\PTEMP");
+  EXPECT_EQ(TableFolderFor(u"\\\\srv"), std::u16string(PathSeparator()) + u"PTEMP");
+  EXPECT_EQ(TableFolderFor(u"/home/escuela"), std::u16string(PathSeparator()) + u"PTEMP");
 }
 
 }  // namespace

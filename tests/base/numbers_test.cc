@@ -1,10 +1,72 @@
-// The number conversions of the transfer files, with their exact error texts.
+// The one number scanner under each form its readers use, and the transfer files' conversions with
+// their exact error texts.
 #include "base/numbers.h"
+
+#include <cmath>
+#include <optional>
 
 #include "tests/support/test_support.h"
 
 namespace tpd::test {
 namespace {
+
+using Blanks = NumberForm::Blanks;
+
+// The forms the program reads numbers in: the transfer files' decimal (ParseDecimal), a table's
+// numeric text (blanks around), and a whole number (ParseWholeNumber, a table's text read as an
+// integer).
+constexpr NumberForm kTransferDecimal{.tiny_is_zero = true};
+constexpr NumberForm kTableDecimal{.blanks = Blanks::kAround};
+constexpr NumberForm kWhole{.blanks = Blanks::kLeading, .whole = true};
+
+TEST(ScanNumber, EachFormAcceptsWhatItsReadersAccept) {
+  constexpr std::nullopt_t no = std::nullopt;
+  const struct {
+    const char* text;
+    std::optional<double> transfer_decimal, table_decimal, whole;
+  } cases[] = {
+      {"12", 12, 12, 12},
+      {"-3", -3, -3, -3},
+      {"+5", 5, 5, 5},
+      {"007", 7, 7, 7},
+      {"2.5", 2.5, 2.5, no},
+      {".5", 0.5, 0.5, no},
+      {"5.", 5, 5, no},
+      {"1E1", 10, 10, no},
+      {"25e-1", 2.5, 2.5, no},
+      {" 8", no, 8, 8},  // leading blanks: a table's text and a whole number
+      {"8 ", no, 8, no},  // trailing blanks: a table's text only
+      {"  -1.5  ", no, -1.5, no},
+      {"1e-400", 0, no, no},  // too small for a double: 0 in a transfer file only
+      {"-1e-400", -0.0, no, no},
+      {"0e999999", 0, 0, no},  // zero whatever its exponent
+      {"1e400", no, no, no},  // too large: refused by all
+      {"99999999999999999999", 1e20, 1e20, 1e20},  // the whole number's range is its reader's
+      {"", no, no, no},
+      {" ", no, no, no},
+      {".", no, no, no},
+      {"+", no, no, no},
+      {"1e", no, no, no},
+      {"1e+", no, no, no},
+      {"e5", no, no, no},
+      {"2,5", no, no, no},
+      {"1.2.3", no, no, no},
+      {"2 5", no, no, no},
+      {"\t2", no, no, no},  // a blank is U+0020 alone
+      {"0x10", no, no, no},
+      {"inf", no, no, no},
+      {"nan", no, no, no},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::u16string text = U(c.text);
+    EXPECT_EQ(ScanNumber(text, kTransferDecimal), c.transfer_decimal);
+    EXPECT_EQ(ScanNumber(text, kTableDecimal), c.table_decimal);
+    EXPECT_EQ(ScanNumber(text, kWhole), c.whole);
+  }
+  // A value too small for a double keeps its sign.
+  EXPECT_TRUE(std::signbit(*ScanNumber(u"-1e-400", kTransferDecimal)));
+}
 
 TEST(ParseDecimal, AcceptsSignDigitsPeriodAndExponent) {
   const struct {

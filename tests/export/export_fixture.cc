@@ -4,7 +4,7 @@
 
 #include "tables/table.h"
 #include "platform/file_system.h"
-#include "transfer/transfer_file.h"
+#include "tests/support/line_files.h"
 
 namespace tpd::test {
 
@@ -39,7 +39,7 @@ ExportTest::ExportTest()
 }
 
 void ExportTest::WriteInput(std::string_view name, const std::vector<std::u16string>& lines) {
-  WriteBytes(ToPath(input_folder_) / std::string(name), EncodeLines(lines));
+  WriteLines(JoinPath(input_folder_, U(name)), lines);
 }
 
 std::vector<std::vector<std::string>> ExportTest::Rows(

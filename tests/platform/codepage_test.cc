@@ -82,63 +82,8 @@ TEST(CodePageTest, OtherCodePages) {
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeCodePage(c.code_page, c.bytes), U(c.text)) << c.code_page;
     EXPECT_EQ(EncodeCodePage(c.code_page, U(c.text)), c.bytes) << c.code_page;
-    // The comparison that look-ups make gives what decoding and comparing gives.
-    EXPECT_TRUE(DecodesTo(c.code_page, c.bytes, U(c.text))) << c.code_page;
-    EXPECT_FALSE(DecodesTo(c.code_page, c.bytes, U(c.text) + u"x")) << c.code_page;
-    EXPECT_FALSE(DecodesTo(c.code_page, c.bytes, U(c.text).substr(1))) << c.code_page;
   }
   EXPECT_EQ(EncodeCodePage(866, U("Añ")), "A?");
-  // Every byte of a page against its own decoding and against its neighbour's.
-  for (int code_page : {437, 850, 1252}) {
-    for (int b = 0; b < 256; ++b) {
-      const std::string byte(1, static_cast<char>(b));
-      const std::u16string own = DecodeCodePage(code_page, byte);
-      const std::u16string next = DecodeCodePage(code_page, std::string(1, static_cast<char>(b + 1)));
-      EXPECT_TRUE(DecodesTo(code_page, byte, own)) << code_page << " " << b;
-      EXPECT_EQ(DecodesTo(code_page, byte, next), own == next) << code_page << " " << b;
-    }
-  }
-}
-
-TEST(Utf8Test, StrictDecoding) {
-  struct Case {
-    std::string bytes;
-    bool valid;
-    std::u16string text;
-  };
-  const Case cases[] = {
-      {"", true, u""},
-      {"abc", true, u"abc"},
-      {"\xC3\xB1", true, u"\u00F1"},
-      {"\xE2\x82\xAC", true, u"\u20AC"},
-      {"\xF0\x9F\x98\x80", true, u"\U0001F600"},
-      {"\xF4\x8F\xBF\xBF", true, u"\U0010FFFF"},
-      {"\xC3", false, u""},              // cut short
-      {"\xE2\x82", false, u""},
-      {"\x80", false, u""},              // a continuation byte alone
-      {"\xC0\xAF", false, u""},          // overlong
-      {"\xE0\x80\xAF", false, u""},
-      {"\xED\xA0\x80", false, u""},      // a surrogate
-      {"\xF4\x90\x80\x80", false, u""},  // above U+10FFFF
-      {"\xF8\x88\x80\x80\x80", false, u""},
-      {"\xFF", false, u""},
-      {"\xC3\x28", false, u""},          // lead byte without its continuation
-      {"\xD1\xF1", false, u""},          // Windows-1252 text is not UTF-8
-  };
-  for (const Case& c : cases) {
-    std::u16string out;
-    EXPECT_EQ(DecodeUtf8Strict(c.bytes, out), c.valid) << testing::PrintToString(c.bytes);
-    if (c.valid) {
-      EXPECT_EQ(out, c.text);
-    }
-  }
-}
-
-TEST(Utf16Test, BothByteOrdersAndAnOddByte) {
-  EXPECT_EQ(DecodeUtf16(std::string("A\0\xF1\0", 4), false), u"A\u00F1");
-  EXPECT_EQ(DecodeUtf16(std::string("\0A\0\xF1", 4), true), u"A\u00F1");
-  EXPECT_EQ(DecodeUtf16(std::string("A\0B", 3), false), u"A\uFFFD");
-  EXPECT_EQ(DecodeUtf16("", true), u"");
 }
 
 }  // namespace

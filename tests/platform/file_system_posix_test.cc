@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tests/support/line_files.h"
 #include "tests/support/test_support.h"
 #include "platform/file_system.h"
 #include "transfer/transfer_file.h"
@@ -19,6 +20,7 @@ namespace tpd {
 namespace {
 
 using test::TempDir;
+using test::WriteLines;
 using test::U;
 
 TEST(ResolvePathTest, MatchesNamesIgnoringAsciiCase) {
@@ -257,9 +259,9 @@ TEST(ReplaceFailureTest, LinkIsFollowed) {
   test::TempDir dir;
   test::WriteBytes(dir.path() / "real.txt", "old");
   std::filesystem::create_symlink(dir.path() / "real.txt", dir.path() / "link.txt");
-  ReplaceFileBytes(dir / "link.txt", "new");
+  WriteLines(dir / "link.txt", {u"new"});
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.txt"));
-  EXPECT_EQ(test::ReadBytes(dir.path() / "real.txt"), "new");
+  EXPECT_EQ(test::ReadBytes(dir.path() / "real.txt"), "new\r\n");
   EXPECT_TRUE(FileExists(dir / "link.txt"));
   std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "dangling");
   EXPECT_FALSE(FileExists(dir / "dangling"));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tests/support/line_files.h"
 #include "tests/support/test_support.h"
 #include "platform/replace_file.h"
 #include "transfer/transfer_file.h"
@@ -10,6 +11,7 @@ namespace tpd {
 namespace {
 
 using test::U;
+using test::WriteLines;
 
 int EntryCount(const test::TempDir& dir) {
   int count = 0;
@@ -68,11 +70,11 @@ TEST(FileSystemTest, AbsolutePathAndCurrentDirectory) {
 TEST(FileSystemTest, ReplaceFileCreatesAndReplaces) {
   test::TempDir dir;
   const std::u16string path = dir / "DRUV_HORARIO.TXT";
-  ReplaceFileBytes(path, "first");
-  EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "first");
-  ReplaceFileBytes(path, std::string(300 * 1024, 'z'));  // longer than one write buffer
-  EXPECT_EQ(test::ReadBytes(test::ToPath(path)), std::string(300 * 1024, 'z'));
-  ReplaceFileBytes(path, "");
+  WriteLines(path, {u"first"});
+  EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "first\r\n");
+  WriteLines(path, {std::u16string(300 * 1024, u'z')});  // longer than one write buffer
+  EXPECT_EQ(test::ReadBytes(test::ToPath(path)), std::string(300 * 1024, 'z') + "\r\n");
+  WriteLines(path, {});
   EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "");
   EXPECT_EQ(EntryCount(dir), 1) << "no temporary file is left behind";
 }
@@ -135,10 +137,10 @@ TEST(FileSystemTest, LeftoversOfCutShortReplacementsAreRemoved) {
     FileReplacement busy;  // a replacement still under way
     ASSERT_TRUE(busy.Begin(path).ok());
     ASSERT_TRUE(busy.Write("half").ok());
-    ReplaceFileBytes(path, "done");
+    WriteLines(path, {u"done"});
     EXPECT_EQ(EntryCount(dir), 4) << "the one under way stays";
   }
-  EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "done");
+  EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "done\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / ".out.txt.tpd-a1B2c3.tmp"));
   EXPECT_EQ(EntryCount(dir), 3);
 }
@@ -147,7 +149,7 @@ TEST(FileSystemTest, ReplaceInMissingFolderNamesThePath) {
   test::TempDir dir;
   const std::u16string path = dir / "missing" + std::u16string(PathSeparator()) + u"OUT.TXT";
   try {
-    ReplaceFileBytes(path, "x");
+    WriteLines(path, {u"x"});
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     const std::u16string start = u"Cannot create file \"" + path + u"\". ";

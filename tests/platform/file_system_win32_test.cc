@@ -6,15 +6,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/support/line_files.h"
 #include "tests/support/test_support.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 #include "transfer/transfer_file.h"
 
 namespace tpd {
 namespace {
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+using test::WriteLines;
 
 int EntryCount(const std::filesystem::path& dir) {
   int count = 0;
@@ -26,8 +28,9 @@ int EntryCount(const std::filesystem::path& dir) {
 class HeldForWriting {
  public:
   explicit HeldForWriting(const std::u16string& path)
-      : handle_(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+      : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   ~HeldForWriting() {
     if (held()) CloseHandle(handle_);
   }
@@ -51,7 +54,7 @@ TEST(InputFileTest, DevicesAndPipesAreRefused) {
   // wait for ever. Every open takes an instance of its own.
   const std::u16string pipe = u"\\\\.\\pipe\\tpd-druv_prof-" + IntToText(GetCurrentProcessId());
   auto instance = [&] {
-    return CreateNamedPipeW(Wide(pipe).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+    return CreateNamedPipeW(ToWide(pipe).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
                             PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
   };
   HANDLE first = instance();
@@ -94,12 +97,12 @@ TEST(ReplaceFailureTest, ReadOnlyTargetKeepsTheOldFile) {
   test::TempDir dir;
   const std::u16string path = dir / "DRUV_HORARIO.TXT";
   test::WriteBytes(test::ToPath(path), "old");
-  ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_ERROR_TEXT(WriteLines(path, {u"new"}), u"Cannot create file \"" + path + u"\". " +
                                                     SystemErrorText(ERROR_ACCESS_DENIED));
   EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "old");
   EXPECT_EQ(EntryCount(dir.path()), 1);
-  SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(ReplaceFailureTest, TargetBeingReadKeepsTheOldFile) {

@@ -42,21 +42,19 @@ TEST(CopyTest, HugeStartAndCountDoNotOverflow) {
 TEST(TrimTest, OnlyBlanksAreTrimmed) {
   struct Case {
     const char* text;
-    const char* rtrim;
-    const char* ltrim;
     const char* alltrim;
   };
   const Case cases[] = {
-      {"", "", "", ""},
-      {"   ", "", "", ""},
-      {"  a b  ", "  a b", "a b  ", "a b"},
-      {"\tx\t", "\tx\t", "\tx\t", "\tx\t"},  // tabs are ordinary characters
-      {" \t ", " \t", "\t ", "\t"},
-      {"\xC2\xA0x", "\xC2\xA0x", "\xC2\xA0x", "\xC2\xA0x"},  // no-break space is not a blank
+      {"", ""},
+      {"   ", ""},
+      {"  a b  ", "a b"},
+      {"a  ", "a"},
+      {"  a", "a"},
+      {"\tx\t", "\tx\t"},  // tabs are ordinary characters
+      {" \t ", "\t"},
+      {"\xC2\xA0x", "\xC2\xA0x"},  // no-break space is not a blank
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RTrim(U(c.text)), U(c.rtrim)) << '"' << c.text << '"';
-    EXPECT_EQ(LTrim(U(c.text)), U(c.ltrim)) << '"' << c.text << '"';
     EXPECT_EQ(AllTrim(U(c.text)), U(c.alltrim)) << '"' << c.text << '"';
   }
 }
@@ -115,17 +113,14 @@ TEST(RecordTest, HeaderTrailerAndRecordName) {
       {u"     ", "DRUV_PROF.TXT", true},  // so is a line of blanks
       {u"\x1A", "DRUV_PROF.TXT", true},   // a Ctrl-Z line read whole
       {U("1ñame"), "ÑAME", true},          // only a-z are upper-cased
+      {U("1  druv_horário.txt  "), "DRUV_HORáRIO.TXT", false},
+      // Column 51 is the last one read.
+      {u"1" + std::u16string(49, u' ') + u"ab" + u"CENTRO", "A", false},
+      {u"1" + std::u16string(49, u' ') + u"ab" + u"CENTRO", "AB", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsDataRecord(c.line, U(c.record_name)), c.data) << test::S(c.line);
   }
-}
-
-TEST(RecordTest, RecordNameIsColumnsTwoToFiftyOne) {
-  std::u16string line = u"0" + std::u16string(49, u' ') + u"ab" + u"CENTRO";
-  EXPECT_EQ(RecordName(line), u"A");  // column 51 is the last one read
-  EXPECT_EQ(RecordName(U("9  druv_horário.txt  ")), U("DRUV_HORáRIO.TXT"));
-  EXPECT_EQ(RecordName(u"9"), u"");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -21,7 +22,6 @@ TEST(CodeListTest, UnsortedKeepsOrderAndFindsTheFirstEqualEntry) {
   EXPECT_EQ(list.Add(u"Mat"), 2);      // duplicates are appended all the same
   EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(list.IndexOf(u"mAt"), 0);
-  EXPECT_EQ(list.At(2), u"Mat");
   EXPECT_EQ(list.IndexOf(u"MA"), -1);
   EXPECT_TRUE(list.Contains(u"len"));
   EXPECT_FALSE(list.AddIfNew(u"len"));  // an equal entry is there: nothing added
@@ -37,9 +37,8 @@ TEST(CodeListTest, SortedHoldsDistinctTextsInOrder) {
   EXPECT_EQ(list.Add(u"09:25"), 1);
   EXPECT_EQ(list.Add(u"08:30"), 0);  // already there: its position, nothing added
   ASSERT_EQ(list.Count(), 3);
-  EXPECT_EQ(list.At(0), u"08:30");
-  EXPECT_EQ(list.At(1), u"09:25");
-  EXPECT_EQ(list.At(2), u"10:20");
+  EXPECT_EQ(list.IndexOf(u"08:30"), 0);
+  EXPECT_EQ(list.IndexOf(u"09:25"), 1);
   EXPECT_EQ(list.IndexOf(u"10:20"), 2);
   EXPECT_EQ(list.IndexOf(u"09:26"), -1);
   EXPECT_EQ(list.IndexOf(u""), -1);
@@ -57,10 +56,7 @@ TEST(CodeListTest, FixedFormDigitsSortAsCharacters) {
   }
   std::sort(added.begin(), added.end());
   ASSERT_EQ(list.Count(), static_cast<int>(added.size()));
-  for (int i = 0; i < list.Count(); ++i) {
-    EXPECT_EQ(list.At(i), added[i]);
-    EXPECT_EQ(list.IndexOf(added[i]), i);
-  }
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.IndexOf(added[i]), i);
 }
 
 TEST(CodeListTest, AccentsCountCaseDoesNot) {
@@ -74,36 +70,31 @@ TEST(CodeListTest, AccentsCountCaseDoesNot) {
   }
 }
 
-TEST(CollatorTest, SortKeysAgreeWithCompare) {
-  const std::unique_ptr<Collator> collators[] = {Collator::ForLocale(""),
-                                                 Collator::ForLocale("es_ES")};
-  const char* texts[] = {"", "a", "A", "á", "b", "B", "ab", "aB", "ñ", "n", "o", "08:30", "8:30",
-                         "10:20", "MAT", "mat", "Mat ", " mat", "z"};
-  for (const auto& collator : collators) {
-    for (const char* a : texts) {
-      for (const char* b : texts) {
-        const int compare = collator->Compare(U(a), U(b));
-        const int keys = collator->SortKey(U(a)).compare(collator->SortKey(U(b)));
-        EXPECT_EQ(compare < 0, keys < 0) << a << " / " << b;
-        EXPECT_EQ(compare == 0, keys == 0) << a << " / " << b;
-      }
+// The collation's verdict on two texts as the code list reads it: from their sort keys.
+int Order(const Collator& collator, std::string_view a, std::string_view b) {
+  const int keys = collator.SortKey(U(a)).compare(collator.SortKey(U(b)));
+  return (keys > 0) - (keys < 0);
+}
+
+TEST(CollatorTest, SortKeysOrderAsTheCollation) {
+  const struct {
+    const char* a;
+    const char* b;
+    int order;
+  } cases[] = {
+      {"MAT", "mat", 0},  {"Mat", "mAT", 0},   {"ab", "aB", 0},     {"a", "A", 0},
+      {"a", "b", -1},     {"A", "b", -1},      {"a", "ab", -1},     {"", "a", -1},
+      {"a", "á", -1},  // accents count: a before á, before b
+      {"á", "b", -1},    {"n", "ñ", -1},      {"ñ", "o", -1},      {"Ñu", "ñU", 0},
+      {"08:30", "09:25", -1}, {"09:25", "10:20", -1}, {"08:30", "08:30", 0},
+  };
+  for (const char* locale : {"", "es_ES", "xx_NOWHERE"}) {  // an unknown locale still collates
+    const std::unique_ptr<Collator> collator = Collator::ForLocale(locale);
+    for (const auto& c : cases) {
+      EXPECT_EQ(Order(*collator, c.a, c.b), c.order) << locale << ": " << c.a << " / " << c.b;
+      EXPECT_EQ(Order(*collator, c.b, c.a), -c.order) << locale << ": " << c.b << " / " << c.a;
     }
   }
-}
-
-TEST(CollatorTest, UnknownLocaleStillCollates) {
-  auto collator = Collator::ForLocale("xx_NOWHERE");
-  EXPECT_EQ(collator->Compare(u"MAT", u"mat"), 0);
-  EXPECT_LT(collator->Compare(u"08:30", u"10:20"), 0);
-  EXPECT_NE(collator->SortKey(u"a"), collator->SortKey(u"b"));
-}
-
-TEST(CollatorTest, SpanishOrdersEnyeAfterN) {
-  auto spanish = Collator::ForLocale("es_ES");
-  EXPECT_LT(spanish->Compare(u"n", U("ñ")), 0);
-  EXPECT_LT(spanish->Compare(U("ñ"), u"o"), 0);
-  EXPECT_EQ(spanish->Compare(U("Ñu"), U("ñU")), 0);
-  EXPECT_LT(spanish->Compare(u"08:30", u"10:20"), 0);
 }
 
 }  // namespace

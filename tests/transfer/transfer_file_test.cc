@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/line_files.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/test_support.h"
 #include "transfer/Clipper.h"
@@ -12,6 +13,7 @@ namespace tpd {
 namespace {
 
 using test::U;
+using test::WriteLines;
 using Lines = std::vector<std::u16string>;
 
 Lines ReadByLines(const std::u16string& path) {
@@ -38,14 +40,15 @@ std::string Bytes(const char* text, std::size_t size) { return std::string(text,
 
 // The same bytes through both routes: line by line (each line given as its bytes in the system
 // code page, for no mark is looked for) and whole.
-TEST(TransferFileTest, LineEndsControlCharactersAndMarks) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> by_line;
-    Lines whole;
-  };
-  const Case cases[] = {
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> by_line;
+  Lines whole;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
       {"empty", "", {}, {}},
       {"one line, no end", "abc", {"abc"}, {u"abc"}},
       {"CR LF at the end adds no line", "a\r\nb\r\n", {"a", "b"}, {u"a", u"b"}},
@@ -79,9 +82,13 @@ TEST(TransferFileTest, LineEndsControlCharactersAndMarks) {
       {"UTF-16 odd final byte", Bytes("\xFF\xFE" "A\0B", 5), {Bytes("\xFF\xFE" "A\0B", 5)},
        {u"A\uFFFD"}},
   };
+  return cases;
+}
+
+TEST(TransferFileTest, LineEndsControlCharactersAndMarks) {
   test::TempDir dir;
   const std::u16string path = dir / "druv_prof.txt";
-  for (const Case& c : cases) {
+  for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     test::WriteBytes(test::ToPath(path), c.bytes);
     Lines by_line;
@@ -89,10 +96,28 @@ TEST(TransferFileTest, LineEndsControlCharactersAndMarks) {
     EXPECT_EQ(ReadByLines(path), by_line);
     EXPECT_EQ(ReadIntoOneLine(path), by_line);
     EXPECT_EQ(ReadWholeFile(path), c.whole);
-    EXPECT_EQ(SplitWholeFile(c.bytes), c.whole);
-    // Read piece by piece, a line end, a mark or a NUL may fall across two pieces.
-    for (std::size_t piece : {1, 2, 3, 5}) {
-      EXPECT_EQ(SplitWholeFileInPieces(c.bytes, piece), c.whole) << "pieces of " << piece;
+  }
+}
+
+// Whole-file reading takes a file without a mark a read buffer (64 KiB) at a time and cuts the
+// lines as they come: a line end, a CR LF or a NUL may fall across two reads. Each case after a
+// first line that puts its bytes across the end of the first read, at every place.
+TEST(TransferFileTest, WholeFileAcrossTwoReads) {
+  const std::size_t kBuffer = 64 * 1024;
+  test::TempDir dir;
+  const std::u16string path = dir / "druv_sesiones.txt";
+  for (const Case& c : Cases()) {
+    if (c.bytes.starts_with("\xEF\xBB\xBF") || c.bytes.starts_with("\xFF\xFE") ||
+        c.bytes.starts_with("\xFE\xFF")) {
+      continue;  // a mark is read only at the start of a file, and the file decoded whole
+    }
+    for (std::size_t in_first = 0; in_first <= c.bytes.size(); ++in_first) {
+      SCOPED_TRACE(std::string(c.name) + ", bytes in the first read: " + std::to_string(in_first));
+      const std::string first_line(kBuffer - in_first - 1, 'x');
+      test::WriteBytes(test::ToPath(path), first_line + "\n" + c.bytes);
+      Lines expected = {std::u16string(first_line.size(), u'x')};
+      expected.insert(expected.end(), c.whole.begin(), c.whole.end());
+      EXPECT_EQ(ReadWholeFile(path), expected);
     }
   }
 }
@@ -127,7 +152,8 @@ TEST(TransferFileTest, LinesAcrossReadBuffers) {
   std::string bytes = long_line + "\r\n";
   bytes.append(kBuffer - bytes.size() % kBuffer - 1, 'y');  // the next CR is a buffer's last byte
   bytes += "\r\nz\r";  // ... and its LF the next buffer's first
-  bytes.append(kBuffer - bytes.size() % kBuffer, 'w');
+  const std::u16string ws(kBuffer - bytes.size() % kBuffer, u'w');
+  bytes.append(ws.size(), 'w');
   bytes += "\x1A" "never";
 
   test::TempDir dir;
@@ -140,8 +166,9 @@ TEST(TransferFileTest, LinesAcrossReadBuffers) {
   EXPECT_EQ(lines[2].substr(0, 2), u"zw");
   EXPECT_EQ(lines[2].find(u'\r'), std::u16string::npos);
   EXPECT_EQ(ReadIntoOneLine(path), lines);
-  // Whole-file reading takes the same file in pieces as well.
-  EXPECT_EQ(ReadWholeFile(path), SplitWholeFile(bytes));
+  // Whole-file reading takes the same file in pieces as well; there a CR alone ends a line and
+  // Ctrl-Z is a character.
+  EXPECT_EQ(ReadWholeFile(path), (Lines{lines[0], lines[1], u"z", ws + u"\x1A" u"never"}));
 }
 
 TEST(TransferFileTest, ReaderStaysAtItsEnd) {
@@ -177,9 +204,11 @@ TEST(TransferFileTest, InvalidUtf8AfterMarkIsAnError) {
   const std::u16string text =
       u"No mapping for the Unicode character exists in the target multi-byte code page";
   EXPECT_ERROR_TEXT(ReadWholeFile(path), text);
-  EXPECT_ERROR_TEXT(SplitWholeFile("\xEF\xBB\xBF\xC0\xAF"), text);
+  test::WriteBytes(test::ToPath(path), "\xEF\xBB\xBF\xC0\xAF");  // an overlong "/"
+  EXPECT_ERROR_TEXT(ReadWholeFile(path), text);
   // Without the mark the same bytes are Windows-1252 text.
-  EXPECT_EQ(SplitWholeFile("1\xD1" "and\xFA").at(0), U("1Ñandú"));
+  test::WriteBytes(test::ToPath(path), "1\xD1" "and\xFA");
+  EXPECT_EQ(ReadWholeFile(path), Lines{U("1Ñandú")});
 }
 
 TEST(TransferFileTest, MissingFileOnEachRoute) {
@@ -204,21 +233,32 @@ TEST(TransferFileTest, RunningOutOfMemoryNamesTheFile) {
   EXPECT_ERROR_TEXT(ReadWholeFile(path), text);
 }
 
-TEST(TransferFileTest, EncodeLinesEndsEveryLineWithCrLf) {
-  const std::u16string line(71, u'A');
-  EXPECT_EQ(EncodeLines({line, line}).size(), 146u);
-  EXPECT_EQ(EncodeLines({}), "");
-  EXPECT_EQ(EncodeLines({u""}), "\r\n");
-  EXPECT_EQ(EncodeLines({U("1ñ€Ω"), u"x"}), "1\xF1\x80?\r\nx\r\n");
+TEST(TransferFileTest, LineWriterEndsEveryLineWithCrLf) {
+  const struct {
+    Lines lines;
+    std::string bytes;
+  } cases[] = {
+      // Two lines of 71 characters make 146 bytes.
+      {{std::u16string(71, u'A'), std::u16string(71, u'A')},
+       std::string(71, 'A') + "\r\n" + std::string(71, 'A') + "\r\n"},
+      {{}, ""},
+      {{u""}, "\r\n"},
+      {{U("1ñ€Ω"), u"x"}, "1\xF1\x80?\r\nx\r\n"},  // what the code page cannot hold is "?"
+  };
+  test::TempDir dir;
+  const std::u16string path = dir / "DRUV_HORARIO.TXT";
+  for (const auto& c : cases) {
+    WriteLines(path, c.lines);
+    EXPECT_EQ(test::ReadBytes(test::ToPath(path)), c.bytes) << c.bytes;
+  }
 }
 
-TEST(TransferFileTest, WriteLinesReplacesTheFileAndReadsBack) {
+TEST(TransferFileTest, LineWriterReplacesTheFileAndReadsBack) {
   test::TempDir dir;
   const std::u16string path = dir / "DRUV_HORARIO.TXT";
   test::WriteBytes(test::ToPath(path), std::string(1000, 'o'));
   const Lines lines = {u"0DRUV_HORARIO.TXT", U("1Lengua Castellana y Literatura ñ"), u""};
   WriteLines(path, lines);
-  EXPECT_EQ(test::ReadBytes(test::ToPath(path)), EncodeLines(lines));
   EXPECT_EQ(ReadWholeFile(path), lines);
   EXPECT_EQ(ReadByLines(path), lines);
 
