@@ -47,9 +47,8 @@ void WriteErr(std::u16string_view line) { Write(STD_ERROR_HANDLE, line); }
 
 bool ShowPage(const std::u16string& path) {
   // ShellExecuteW reports success with a value above 32.
-  const HINSTANCE done = ShellExecuteW(nullptr, L"open",
-                                       reinterpret_cast<const wchar_t*>(path.c_str()), nullptr,
-                                       nullptr, SW_SHOWNORMAL);
+  const HINSTANCE done =
+      ShellExecuteW(nullptr, L"open", AsWide(path.c_str()), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(done) > 32;
 }
 

@@ -21,10 +21,13 @@ const std::string kSource = TPD_FUZZ_SOURCE_DIR;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const tpd::School school = tpd::ReadSchool(tpd::FromUtf8(kSource + "/examples/escuela/"));
   static const std::vector<std::u16string> sample =
-      tpd::SplitWholeFile(tpd::ReadFile(kSource + "/tests/timetable/data/escuela_horario.txt"));
+      tpd::ReadWholeFile(tpd::FromUtf8(kSource + "/tests/timetable/data/escuela_horario.txt"));
+  // Read as the command reads it: whole, from disk.
+  const std::filesystem::path path = tpd::ScratchFolder() / "DRUV_HORARIO.TXT";
+  tpd::WriteFile(path, tpd::Bytes(data, size));
   std::vector<std::u16string> lines;
   try {
-    lines = tpd::SplitWholeFile(tpd::Bytes(data, size));
+    lines = tpd::ReadWholeFile(path.u16string());
   } catch (const tpd::Error&) {
     return 0;  // a file that does not decode is an error the command reports, never a page
   }

@@ -46,7 +46,7 @@ bool Varies(const Entries& run, Field field) {
 
 std::u16string DayName(std::u16string_view letter) {
   const int day = DayIndex(letter);
-  if (day >= 0) return std::u16string(layouts::kDayNames[day]);
+  if (day >= 0) return std::u16string(kDayNames[day]);
   return u"día «" + std::u16string(letter) + u"»";
 }
 

@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "platform/file_system.h"
+#include "platform/replace_file.h"
 #include "report/horario/page.h"
 #include "timetable/horario_record.h"
 #include "transfer/transfer_file.h"
@@ -20,6 +21,18 @@ std::vector<std::u16string> ReadLines(const std::u16string& path, std::u16string
     return ReadWholeFile(path);
   } catch (const Error& e) {
     throw Error(Subst(u"No se puede leer %s: %s", {path, e.text()}));
+  }
+}
+
+// The page replaces a file of its name in one step, as every file the program writes does.
+void WritePageFile(const std::u16string& path, std::string_view bytes) {
+  FileReplacement out;
+  FileStatus status = out.Begin(path);
+  if (status.ok()) status = out.Write(bytes);
+  if (status.ok()) status = out.Commit();
+  if (!status.ok()) {
+    throw Error(
+        Subst(u"No se puede escribir la página %s: %s", {path, SystemErrorText(status.code)}));
   }
 }
 
@@ -68,11 +81,7 @@ HorarioResult MakeHorarioPage(const HorarioRequest& request) {
 
   HorarioResult result;
   result.page = request.page.empty() ? JoinPath(request.folder, u"horario.html") : request.page;
-  try {
-    ReplaceFileBytes(result.page, r.page);
-  } catch (const Error& e) {
-    throw Error(u"No se puede escribir la página: " + e.text());
-  }
+  WritePageFile(result.page, r.page);
   std::set<std::u16string> codes[3];
   for (const HorarioEntry& e : r.file.entries) {
     if (!Placeable(e)) continue;

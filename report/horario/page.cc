@@ -184,7 +184,7 @@ std::u16string Page::ChangeText(const HorarioChange& c) const {
   auto where = [&](const HorarioEntry& e, std::u16string_view file) {
     const int day = DayIndex(e.day);
     const auto row = row_of_.find(e.period);
-    return (day < 0 ? e.day : std::u16string(layouts::kDayNames[day])) + u" " +
+    return (day < 0 ? e.day : std::u16string(kDayNames[day])) + u" " +
            (row == row_of_.end() ? e.period : rows_[row->second]) + u" " +
            (e.room.empty() ? u"sin aula" : e.room) + u" (" + std::u16string(file) + u":" +
            IntToText(e.line) + u")";
@@ -254,7 +254,7 @@ void Page::Grid(const GridKind& kind, const std::u16string& code,
           (name.empty() ? "" : " · " + Html(name)) + "</caption>\n<colgroup><col class=\"hora\">" +
           "<col span=\"" + Text(std::max<std::size_t>(1, days_.size())) +
           "\"></colgroup>\n<thead><tr><th>Hora</th>";
-  for (int d : days_) out_ += "<th>" + Html(layouts::kDayNames[d]) + "</th>";
+  for (int d : days_) out_ += "<th>" + Html(kDayNames[d]) + "</th>";
   out_ += "</tr></thead>\n<tbody>\n";
 
   // The entries by row and day; in a cell, the entries of one lesson next to each other.

@@ -52,8 +52,8 @@ struct Cutting {
   std::array<std::u16string_view, kFieldCount> values;
   std::array<int, kFieldCount> extra{};
   std::u16string_view suffix;
-  int known = 0;       // values the DRUV files know
-  int unknown = 0;     // values a file that is there does not know, and values cut out of place
+  int known = 0;        // values the DRUV files know
+  int unknown = 0;      // values a file that is there does not know, and values cut out of place
   bool astray = false;  // a value begins with a blank: the cutting is out of place
 };
 
@@ -178,9 +178,9 @@ HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
 }  // namespace
 
 int DayIndex(std::u16string_view letter) {
-  const auto& days = layouts::kDayLetters;
-  const auto found = std::find(days.begin(), days.end(), letter);
-  return found == days.end() ? -1 : static_cast<int>(found - days.begin());
+  if (letter.size() != 1) return -1;
+  const auto found = std::find(kDayLetters.begin(), kDayLetters.end(), letter[0]);
+  return found == kDayLetters.end() ? -1 : static_cast<int>(found - kDayLetters.begin());
 }
 
 std::u16string Place(long line) { return std::u16string(kHorarioName) + u":" + IntToText(line); }
@@ -193,9 +193,11 @@ HorarioFile ReadHorario(const std::vector<std::u16string>& lines, const School& 
   };
   std::size_t first = 0;
   if (!lines.empty() && !lines[0].empty() && lines[0][0] == u'0') {
-    if (RecordName(lines[0]) != kHorarioName) {
-      warn(1, u"la cabecera no es la de " + std::u16string(kHorarioName) + u" sino «" +
-                  RecordName(lines[0]) + u"»");
+    // The record name, as DRUV compares it: trimmed, whatever the case of a-z.
+    const std::u16string name = AllTrim(Copy(lines[0], 2, kRecordNameWidth));
+    if (UpperAscii(name) != kHorarioName) {
+      warn(1,
+           u"la cabecera no es la de " + std::u16string(kHorarioName) + u" sino «" + name + u"»");
     }
     f.centre = AllTrim(Copy(lines[0], 2 + kRecordNameWidth, kCentreWidth));
     f.stamp = Copy(lines[0], 2 + kRecordNameWidth + kCentreWidth, kStampWidth);
