@@ -15,13 +15,13 @@ namespace {
 // wider than its field whole, so a field may take more columns than its width: as many more as
 // the value it comes from can hold. Group and room are cut to their fields; the subject's
 // CODDRUV is as wide as its field.
-struct FieldSpec {
+struct FieldLayout {
   std::u16string_view name;  // as the warning names it
   int width;
   int most_extra;
 };
 enum Field { kPeriod, kDay, kTeacher, kGroup, kTask, kSubject, kRoom, kFieldCount };
-constexpr std::array<FieldSpec, kFieldCount> kFields = {{
+constexpr std::array<FieldLayout, kFieldCount> kFields = {{
     {u"el periodo", kPeriodWidth, 10 - kPeriodWidth},     // CODDIHO holds 10 characters
     {u"el día", kDayWidth, 10},                           // DIA as read: up to 11 digits and sign
     {u"el profesor", kTeacherWidth, 10 - kTeacherWidth},  // PROF as read
@@ -34,7 +34,7 @@ constexpr std::array<FieldSpec, kFieldCount> kFields = {{
 // The shortest data record: the type and every field at its width.
 constexpr int kShortestRecord = [] {
   int n = 1;
-  for (const FieldSpec& f : kFields) n += f.width;
+  for (const FieldLayout& f : kFields) n += f.width;
   return n;
 }();
 // The columns the fields after each one take at least: the import pads every field to its width.
@@ -124,11 +124,11 @@ void Search(std::u16string_view line, int field, std::size_t pos, Cutting curren
     if (current.known - current.unknown > best.known - best.unknown) best = current;
     return;
   }
-  const FieldSpec& spec = kFields[field];
-  for (int extra = 0; extra <= spec.most_extra; ++extra) {
-    const std::size_t end = pos + spec.width + extra;
+  const FieldLayout& layout = kFields[field];
+  for (int extra = 0; extra <= layout.most_extra; ++extra) {
+    const std::size_t end = pos + layout.width + extra;
     if (extra > 0 && (end + kWidthAfter[field] > line.size() || line[end - 1] == u' ' ||
-                      line[pos + spec.width - 1] == u' ')) {
+                      line[pos + layout.width - 1] == u' ')) {
       continue;
     }
     Cutting next = current;
