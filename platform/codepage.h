@@ -24,14 +24,19 @@ void AppendEncodedAnsi(std::u16string_view text, std::string& out);
 // DecodeAnsi's text appended to `out`.
 void AppendDecodedAnsi(std::string_view bytes, std::u16string& out);
 
-// The same for a given code page (tables written by others carry their own: 437, 850, 852, 865,
-// 866, 1250, 1251, 1252, 1254). An unknown code page is treated as 1252.
+// The same for a given code page: a table carries its own (the Windows code pages, the DOS ones,
+// UTF-8 as 65001). A code page the system cannot convert is treated as 1252.
 std::u16string DecodeCodePage(int code_page, std::string_view bytes);
 std::string EncodeCodePage(int code_page, std::u16string_view text);
 // The same appended to `out`, for callers that reuse one buffer value after value.
 void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string& out);
-// The code page's bytes of `text` in a field of `width` bytes at `out`: cut to the width, or padded
-// with blanks (what EncodeCodePage gives, resized with blanks).
+// The code page's bytes of `text` in a field of `width` bytes at `out`, padded with blanks. A text
+// that does not fit is cut to the width, back to the end of its last whole character where the
+// code page takes several bytes for some (UTF-8, the East Asian code pages): a field never holds
+// half a character, which would read back as another one.
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width);
+// The bytes of the characters of `text` that fit whole in `width` bytes, from its start (a
+// surrogate pair is one character).
+std::string EncodeWholeCharacters(int code_page, std::u16string_view text, std::size_t width);
 
 }  // namespace tpd

@@ -1,7 +1,8 @@
-// Code pages without Windows: ICU's converters, turned into one table per code page. All the code
-// pages we meet are single-byte, so a table of 256 characters decodes, and its inverse encodes
-// exactly the round-trip mappings (no fallbacks, no best fit), giving "?" for anything else, one
-// "?" per UTF-16 unit so that fixed columns keep their width.
+// Code pages without Windows: ICU's converters. A single-byte code page, the machine's among them,
+// is turned into one table: 256 characters decode, and its inverse encodes exactly the round-trip
+// mappings (no fallbacks, no best fit), giving "?" for anything else, one "?" per UTF-16 unit so
+// that fixed columns keep their width. The code pages of several bytes a character come only with
+// tables written elsewhere: ICU's converter serves them at each call.
 #include <unicode/ucnv.h>
 
 #include <array>
@@ -24,13 +25,70 @@ struct CodePageName {
   const char* icu_name;
 };
 
-// ICU's names of the code pages that tables and transfer files carry.
+// ICU's names of the single-byte code pages that tables and transfer files carry.
 constexpr CodePageName kCodePages[] = {
-    {437, "ibm-437_P100-1995"},     {850, "ibm-850_P100-1995"},
-    {852, "ibm-852_P100-1995"},     {865, "ibm-865_P100-1995"},
-    {866, "ibm-866_P100-1995"},     {1250, "ibm-5346_P100-1998"},
-    {1251, "ibm-5347_P100-1998"},   {1252, "ibm-5348_P100-1997"},
-    {1254, "ibm-5350_P100-1998"},
+    {437, "ibm-437_P100-1995"},   {737, "ibm-737_P100-1997"},   {850, "ibm-850_P100-1995"},
+    {852, "ibm-852_P100-1995"},   {857, "ibm-857_P100-1995"},   {860, "ibm-860_P100-1995"},
+    {861, "ibm-861_P100-1995"},   {863, "ibm-863_P100-1995"},   {865, "ibm-865_P100-1995"},
+    {866, "ibm-866_P100-1995"},   {874, "windows-874-2000"},    {1250, "ibm-5346_P100-1998"},
+    {1251, "ibm-5347_P100-1998"}, {1252, "ibm-5348_P100-1997"}, {1253, "ibm-5349_P100-1998"},
+    {1254, "ibm-5350_P100-1998"}, {1255, "ibm-9447_P100-2002"}, {1256, "ibm-9448_X100-2005"},
+    {1257, "ibm-9449_P100-2002"},
+};
+// And those of several bytes a character.
+constexpr CodePageName kMultiByteCodePages[] = {
+    {932, "ibm-943_P15A-2003"}, {936, "windows-936-2000"}, {949, "windows-949-2000"},
+    {950, "windows-950-2000"},  {65001, "UTF-8"},
+};
+
+const char* MultiByteName(int code_page) {
+  for (const CodePageName& name : kMultiByteCodePages) {
+    if (name.code_page == code_page) return name.icu_name;
+  }
+  return nullptr;
+}
+
+// One conversion through ICU's converter: an undecodable byte becomes U+FFFD, an unencodable
+// character "?".
+class MultiByte {
+ public:
+  explicit MultiByte(const char* icu_name) {
+    UErrorCode status = U_ZERO_ERROR;
+    converter_ = ucnv_open(icu_name, &status);
+    if (U_FAILURE(status)) converter_ = nullptr;
+    if (converter_ != nullptr) ucnv_setSubstChars(converter_, &kUnmappable, 1, &status);
+  }
+  ~MultiByte() {
+    if (converter_ != nullptr) ucnv_close(converter_);
+  }
+  MultiByte(const MultiByte&) = delete;
+  MultiByte& operator=(const MultiByte&) = delete;
+
+  void AppendDecoded(std::string_view bytes, std::u16string& out) const {
+    if (bytes.empty() || converter_ == nullptr) return;
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size());  // never more units than bytes
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter_, out.data() + at,
+                                         static_cast<int32_t>(bytes.size()), bytes.data(),
+                                         static_cast<int32_t>(bytes.size()), &status);
+    out.resize(at + (U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0));
+  }
+
+  std::string Encode(std::u16string_view text) const {
+    if (text.empty() || converter_ == nullptr) return {};
+    std::string out(text.size() * static_cast<std::size_t>(ucnv_getMaxCharSize(converter_)),
+                    '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                        static_cast<int32_t>(text.size()), &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return out;
+  }
+
+ private:
+  UConverter* converter_ = nullptr;
 };
 
 // Where ICU's table leaves a byte out but Windows maps it.
@@ -159,19 +217,27 @@ void AppendDecodedAnsi(std::string_view bytes, std::u16string& out) {
 }
 
 std::u16string DecodeCodePage(int code_page, std::string_view bytes) {
-  return TableFor(code_page).Decode(bytes);
+  std::u16string out;
+  AppendDecodedCodePage(code_page, bytes, out);
+  return out;
 }
 
 std::string EncodeCodePage(int code_page, std::u16string_view text) {
+  if (const char* name = MultiByteName(code_page)) return MultiByte(name).Encode(text);
   return TableFor(code_page).Encode(text);
 }
 
 void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string& out) {
+  if (const char* name = MultiByteName(code_page)) return MultiByte(name).AppendDecoded(bytes, out);
   TableFor(code_page).AppendDecoded(bytes, out);
 }
 
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width) {
-  TableFor(code_page).EncodeInField(text, out, width);
+  if (MultiByteName(code_page) == nullptr) return TableFor(code_page).EncodeInField(text, out, width);
+  std::string bytes = EncodeCodePage(code_page, text);
+  if (bytes.size() > width) bytes = EncodeWholeCharacters(code_page, text, width);
+  std::memcpy(out, bytes.data(), bytes.size());
+  std::memset(out + bytes.size(), ' ', width - bytes.size());
 }
 
 }  // namespace tpd

@@ -2,7 +2,6 @@
 // writing a look-alike (an "a" for an "ä" the page lacks): what the page cannot hold becomes "?".
 #include <windows.h>
 
-#include <climits>
 #include <cstring>
 
 #include "platform/codepage.h"
@@ -17,25 +16,13 @@ namespace {
 
 constexpr int kDefaultCodePage = 1252;
 
-// Code pages that tables may name; anything else is read as Windows-1252.
-constexpr int kKnownCodePages[] = {437, 850, 852, 865, 866, 1250, 1251, 1252, 1254};
-
+// A code page that this Windows cannot convert is read as Windows-1252.
 UINT CheckedCodePage(int code_page) {
   if (code_page == static_cast<int>(GetACP())) return static_cast<UINT>(code_page);
-  for (int known : kKnownCodePages) {
-    if (known == code_page && IsValidCodePage(static_cast<UINT>(code_page))) {
-      return static_cast<UINT>(code_page);
-    }
+  if (code_page > 0 && IsValidCodePage(static_cast<UINT>(code_page))) {
+    return static_cast<UINT>(code_page);
   }
   return kDefaultCodePage;
-}
-
-// The conversion calls count in an int: a longer text is refused, never cut short.
-int CallLength(std::size_t size, std::u16string_view too_long) {
-  if (size > static_cast<std::size_t>(INT_MAX)) {
-    throw Error(Subst(too_long, {IntToText(static_cast<long long>(size))}));
-  }
-  return static_cast<int>(size);
 }
 
 // A conversion that the system refuses (one whose result would not fit an int either).
@@ -46,7 +33,7 @@ int CallLength(std::size_t size, std::u16string_view too_long) {
 // The text of `bytes` appended to `out`.
 void AppendDecoded(UINT code_page, std::string_view bytes, std::u16string& out) {
   if (bytes.empty()) return;
-  const int size = CallLength(bytes.size(), u"Text too long to decode: %s bytes");
+  const int size = WideLength(bytes.size(), u"Text too long to decode: %s bytes");
   // No MB_ERR_INVALID_CHARS: an undefined byte maps as Windows maps it, so only a length that the
   // call cannot count makes it fail.
   const int length = MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
@@ -70,7 +57,7 @@ std::string Encode(UINT code_page, std::u16string_view text) {
   const bool utf8 = code_page == CP_UTF8 || (code_page == CP_ACP && GetACP() == CP_UTF8);
   const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const char* unmappable = utf8 ? nullptr : "?";
-  const int size = CallLength(text.size(), u"Text too long to encode: %s characters");
+  const int size = WideLength(text.size(), u"Text too long to encode: %s characters");
   const int length =
       WideCharToMultiByte(code_page, flags, wide, size, nullptr, 0, unmappable, nullptr);
   if (length <= 0) ThrowRefused(u"Cannot encode the text: %s");
@@ -108,12 +95,10 @@ void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string
 }
 
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width) {
-  // A code page of several bytes a character may cut a character in two, as the whole text cut
-  // to the width would.
-  const std::string bytes = EncodeCodePage(code_page, text);
-  const std::size_t n = bytes.size() < width ? bytes.size() : width;
-  std::memcpy(out, bytes.data(), n);
-  std::memset(out + n, ' ', width - n);
+  std::string bytes = EncodeCodePage(code_page, text);
+  if (bytes.size() > width) bytes = EncodeWholeCharacters(code_page, text, width);
+  std::memcpy(out, bytes.data(), bytes.size());
+  std::memset(out + bytes.size(), ' ', width - bytes.size());
 }
 
 }  // namespace tpd

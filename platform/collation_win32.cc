@@ -20,7 +20,7 @@ class WindowsCollator final : public Collator {
   std::string SortKey(std::u16string_view text) const override {
     const DWORD flags = LCMAP_SORTKEY | kCompareFlags;
     std::string key;
-    int length = static_cast<int>(text.size());
+    const int length = WideLength(text.size(), u"Text too long to compare: %s characters");
     int needed =
         LCMapStringEx(Locale(), flags, Text(text), length, nullptr, 0, nullptr, nullptr, 0);
     if (needed <= 0) return key;

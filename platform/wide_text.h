@@ -8,8 +8,12 @@
 #error "platform/wide_text.h is for the Windows sources only"
 #endif
 
+#include <climits>
 #include <string>
 #include <string_view>
+
+#include "base/error.h"
+#include "base/text.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "a Windows wchar_t is a UTF-16 code unit");
 
@@ -28,5 +32,14 @@ inline const wchar_t* AsWide(const char16_t* text) {
 }
 
 inline wchar_t* AsWide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
+
+// The length of a text as the calls that take an int count it. A longer text is an Error of
+// `too_long` with its size in place of %s: refused, never converted or compared by its head alone.
+inline int WideLength(std::size_t size, std::u16string_view too_long) {
+  if (size > static_cast<std::size_t>(INT_MAX)) {
+    throw Error(Subst(too_long, {IntToText(static_cast<long long>(size))}));
+  }
+  return static_cast<int>(size);
+}
 
 }  // namespace tpd

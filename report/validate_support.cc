@@ -17,7 +17,9 @@ void Findings::Add(std::u16string_view file, long long line, FindingKind kind,
 
 std::u16string Stored(std::u16string_view value, int width) {
   std::string bytes = EncodeAnsi(value);
-  if (bytes.size() > static_cast<size_t>(width)) bytes.resize(static_cast<size_t>(width));
+  if (bytes.size() > static_cast<size_t>(width)) {
+    bytes = EncodeWholeCharacters(AnsiCodePage(), value, static_cast<size_t>(width));
+  }
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
   return DecodeAnsi(bytes);
 }

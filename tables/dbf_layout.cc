@@ -32,6 +32,30 @@ std::size_t Le16(std::string_view b, std::size_t at) {
          static_cast<std::size_t>(static_cast<unsigned char>(b[at + 1])) << 8;
 }
 
+// The language driver byte of the header and the code page of the table's text. The first byte
+// listed for a code page is the one written; the others are read. Windows code pages first, then
+// the DOS ones: a table from the DOS days may still come in.
+struct LanguageDriver {
+  std::uint8_t driver;
+  int code_page;
+};
+constexpr LanguageDriver kLanguageDrivers[] = {
+    {0x57, 1252}, {0x03, 1252}, {0x58, 1252}, {0x59, 1252},  // Windows ANSI, Western
+    {0xC8, 1250}, {0xC9, 1251}, {0xCB, 1253}, {0xCA, 1254}, {0x7D, 1255}, {0x7E, 1256},
+    {0xCC, 1257}, {0x7C, 874},  {0x7B, 932},  {0x7A, 936},  {0x79, 949},  {0x78, 950},
+    {0x01, 437},  {0x09, 437},  {0x0B, 437},  {0x0D, 437},  {0x0F, 437},  {0x11, 437},
+    {0x15, 437},  {0x18, 437},  {0x19, 437},  {0x1B, 437},  {0x02, 850},  {0x0A, 850},
+    {0x0E, 850},  {0x10, 850},  {0x12, 850},  {0x14, 850},  {0x16, 850},  {0x1A, 850},
+    {0x1D, 850},  {0x25, 850},  {0x37, 850},  {0x64, 852},  {0x1F, 852},  {0x22, 852},
+    {0x23, 852},  {0x40, 852},  {0x87, 852},  {0x65, 866},  {0x26, 866},  {0x66, 865},
+    {0x08, 865},  {0x17, 865},  {0x6A, 737},  {0x86, 737},  {0x6B, 857},  {0x88, 857},
+    {0x67, 861},  {0x6C, 863},  {0x1C, 863},  {0x24, 860},  {0x13, 932},  {0x4D, 936},
+    {0x4E, 949},  {0x4F, 950},  {0x50, 874},
+};
+// Written where the table's code page has no byte of its own (UTF-8 among them): readers then
+// take the text in their own machine's code page, as this store does.
+constexpr std::uint8_t kNoDriver = 0x00;
+
 unsigned Byte(std::string_view b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
 
 std::u16string HexByte(unsigned value) {
@@ -138,55 +162,17 @@ void ThrowCorrupt(std::u16string_view what, const std::u16string& path) {
 }
 
 int CodePageOfDriver(std::uint8_t driver) {
-  switch (driver) {
-    case 0x01:
-    case 0x1B:
-    case 0x18:
-      return 437;
-    case 0x02:
-    case 0x14:
-    case 0x37:
-      return 850;
-    case 0x64:
-      return 852;
-    case 0x65:
-      return 866;  // the reading of most dBase tools
-    case 0x66:
-      return 865;
-    case 0xC8:
-      return 1250;
-    case 0xC9:
-      return 1251;
-    case 0xCA:
-      return 1254;
-    default:
-      return 1252;  // 0x00, 0x03, 0x57, 0x58, 0x59 and anything unknown
+  for (const LanguageDriver& d : kLanguageDrivers) {
+    if (d.driver == driver) return d.code_page;
   }
+  return 0;
 }
 
 std::uint8_t DriverOfCodePage(int code_page) {
-  switch (code_page) {
-    case 437:
-      return 0x01;
-    case 850:
-      return 0x02;
-    case 852:
-      return 0x64;
-    case 866:
-      return 0x65;
-    case 865:
-      return 0x66;
-    case 1250:
-      return 0xC8;
-    case 1251:
-      return 0xC9;
-    case 1252:
-      return 0x57;
-    case 1254:
-      return 0xCA;
-    default:
-      return 0x00;  // no driver: readers fall back to their default
+  for (const LanguageDriver& d : kLanguageDrivers) {
+    if (d.code_page == code_page) return d.driver;
   }
+  return kNoDriver;
 }
 
 FieldKind KindOf(const FieldLayout& field) {
@@ -226,11 +212,14 @@ Layout ParseLayout(std::string_view file, std::uint64_t file_size, const std::u1
     ThrowCorrupt(u"the file is shorter than its header", path);
   }
 
+  // A table without a known language driver was most likely written on this machine, or by a
+  // program that wrote the machine's code page: a table of ours written where the code page has
+  // no driver byte reads back exactly that way.
   layout.code_page = CodePageOfDriver(static_cast<std::uint8_t>(file[kLanguageDriverOffset]));
   if (level7 && file[kLanguageDriverOffset] == 0) {
-    int cp = CodePageOfDriverName(file.substr(kDriverNameOffset, kDriverNameSize));
-    if (cp != 0) layout.code_page = cp;
+    layout.code_page = CodePageOfDriverName(file.substr(kDriverNameOffset, kDriverNameSize));
   }
+  if (layout.code_page == 0) layout.code_page = AnsiCodePage();
 
   // Descriptors run from `first` to the terminator, which must lie inside the header length.
   std::size_t pos = first;

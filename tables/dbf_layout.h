@@ -69,7 +69,8 @@ Layout NewLayout(const std::vector<FieldDef>& fields, int code_page, const std::
 std::string BuildHeader(const Layout& layout, std::uint32_t record_count, int year, int month,
                         int day);
 
-// Language driver byte <-> code page.
+// Language driver byte <-> code page. 0 for a byte that names no code page (0x00 among them);
+// 0x00 for a code page without a byte of its own (65001 among them).
 int CodePageOfDriver(std::uint8_t driver);
 std::uint8_t DriverOfCodePage(int code_page);
 

@@ -76,6 +76,18 @@ TEST(CodePageTest, OtherCodePages) {
       {1250, "\xB3\x8A", "łŠ"},
       {1251, "\xC0\xFF", "Ая"},
       {1254, "\xD0\xFE", "Ğş"},
+      {1253, "\xC1\xF9", "Αω"},
+      {1257, "\xC0\xE8", "Ąč"},
+      {1255, "\xE0", "א"},
+      {1256, "\xC7", "ا"},
+      {874, "\xA1", "ก"},
+      {737, "\x80", "Α"},
+      {857, "\xA6", "Ğ"},
+      {932, "a\x82\xA0", "aあ"},
+      {936, "\xC4\xE3", "你"},
+      {949, "\xB0\xA1", "가"},
+      {950, "\xA4\xA4", "中"},
+      {65001, "\xC3\xB1\xD0\xA4", "ñФ"},
       {437, "A\x1A\x7F", "A\x1A\x7F"},  // the ASCII half is itself, controls included
       {9999, "\x80", "€"},              // unknown: read as Windows-1252
   };
@@ -84,6 +96,36 @@ TEST(CodePageTest, OtherCodePages) {
     EXPECT_EQ(EncodeCodePage(c.code_page, U(c.text)), c.bytes) << c.code_page;
   }
   EXPECT_EQ(EncodeCodePage(866, U("Añ")), "A?");
+  EXPECT_EQ(EncodeCodePage(932, U("aΩ€")), "a\x83\xB6?");
+}
+
+// A field holds whole characters: where a character takes several bytes, the cut goes back to the
+// end of the last one that fits, and blanks fill the rest.
+TEST(CodePageTest, FieldsHoldWholeCharacters) {
+  struct Case {
+    int code_page;
+    const char* text;
+    std::size_t width;
+    std::string field;
+  };
+  const Case cases[] = {
+      {1252, "añoÑ", 3, "a\xF1o"},
+      {1252, "ab", 4, "ab  "},
+      {65001, "añΩ", 3, "a\xC3\xB1"},
+      {65001, "añΩ", 4, "a\xC3\xB1 "},
+      {65001, "añΩ", 2, "a "},
+      {65001, "Ф", 1, " "},
+      {65001, "a😀b", 5, "a\xF0\x9F\x98\x80"},
+      {65001, "a😀b", 4, "a   "},
+      {932, "aあい", 2, "a "},
+      {932, "aあい", 3, "a\x82\xA0"},
+      {936, "你好", 3, "\xC4\xE3 "},
+  };
+  for (const Case& c : cases) {
+    std::string field(c.width, '#');
+    EncodeCodePageInField(c.code_page, U(c.text), field.data(), c.width);
+    EXPECT_EQ(field, c.field) << c.code_page << " " << c.text << " " << c.width;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "tables/dbf_layout.h"
 #include "tests/support/memory_limit.h"
 #include "tests/tables/table_fixtures.h"
 
@@ -221,27 +222,45 @@ TEST(OtherWriters, DbaseFloatsDatesMemosAndWideText) {
 TEST(OtherWriters, LanguageDriverChoosesTheCodePage) {
   struct Case {
     std::uint8_t driver;
-    const char* text;  // bytes 0x80 0xB3
+    std::string bytes;
+    const char* text;
   } cases[] = {
-      // 1252, also for no driver or an unknown one
-      {0x57, "€³"},
-      {0x00, "€³"},
-      {0x7F, "€³"},
-      {0x01, "Ç│"},  // 437
-      {0x02, "Ç│"},  // 850
-      {0x65, "А│"},  // 866
-      {0x66, "Ç│"},  // 865
-      {0xC8, "€ł"},  // 1250
-      {0xC9, "Ђі"},  // 1251
+      // No driver or an unknown one: the machine's code page (1252 here)
+      {0x57, "\x80\xB3", "€³"},
+      {0x00, "\x80\xB3", "€³"},
+      {0x7F, "\x80\xB3", "€³"},
+      {0x01, "\x80\xB3", "Ç│"},  // 437
+      {0x02, "\x80\xB3", "Ç│"},  // 850
+      {0x65, "\x80\xB3", "А│"},  // 866
+      {0x66, "\x80\xB3", "Ç│"},  // 865
+      {0xC8, "\x80\xB3", "€ł"},  // 1250
+      {0xC9, "\x80\xB3", "Ђі"},  // 1251
+      {0xCB, "\xC1\xF9", "Αω"},  // 1253
+      {0xCC, "\xC0\xE8", "Ąč"},  // 1257
+      {0x7B, "\x82\xA0", "あ"},  // 932: two bytes, one character
   };
   for (const Case& c : cases) {
     TempDir dir;
     tpd::test::WriteBytes(dir.path() / "T.DBF",
-                          RawTable(0x03, c.driver, {{"C", 'C', 2}}, {" \x80\xB3"}));
+                          RawTable(0x03, c.driver, {{"C", 'C', 2}}, {" " + c.bytes}));
     Table t(dir.u16(), u"T");
     t.Open(Share::kShared, Access::kReadOnly);
     EXPECT_EQ(t.AsText(u"C"), U(c.text)) << int(c.driver);
   }
+}
+
+// A table records the code page it is written in where dBase has a byte for it, and that byte
+// reads back as the same code page; UTF-8 has none, and reads as the machine's.
+TEST(OtherWriters, EveryWindowsCodePageHasItsDriver) {
+  for (int code_page : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257,
+                        437, 850, 852, 865, 866}) {
+    const std::uint8_t driver = DriverOfCodePage(code_page);
+    EXPECT_NE(driver, 0) << code_page;
+    EXPECT_EQ(CodePageOfDriver(driver), code_page) << code_page;
+  }
+  EXPECT_EQ(DriverOfCodePage(1252), 0x57);
+  EXPECT_EQ(DriverOfCodePage(65001), 0);
+  EXPECT_EQ(CodePageOfDriver(0), 0);
 }
 
 // Every structural fault of a valid table, one at a time: a clear error, never a read past the
