@@ -1,7 +1,8 @@
 // tpd_bench: times the export and the import run of the console program on a synthetic school of
 // scale K, with the peak memory of each, against the time `cat` needs to read every input file and
-// write every output file of the same sizes. Each is timed three times and the fastest counts:
-// on a shared machine the slower times measure the neighbours, not the program.
+// write every output file of the same sizes; then the timetable page of the imported file. Each is
+// timed three times and the fastest counts: on a shared machine the slower times measure the
+// neighbours, not the program.
 //
 //   tpd_bench PROGRAM K [WORK_DIR]
 //
@@ -211,6 +212,26 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The timetable page of the file the import wrote: read back, checked, laid out, written. Every
+  // grid shows every period of the day, so the page grows with grids times periods: at K=10 (120
+  // periods a day, 2,900 grids) tens of megabytes, at K=100 (720 periods a day, 29,000 grids)
+  // gigabytes, which no school has. It is timed up to K=10.
+  Measure page;
+  long entries = 0;
+  double page_mib = 0;
+  const bool with_page = k <= 10;
+  if (with_page) {
+    page = Fastest([&] { return RunChild({program, "horario", "--carpeta", folder.string()}); });
+    // 0 or 1: written without or with warnings.
+    if (page.status > 1) {
+      std::fprintf(stderr, "tpd_bench: horario failed (%d)\n", page.status);
+      return 1;
+    }
+    entries = DataLines(folder / "DRUV_HORARIO.TXT");
+    page_mib = fs::file_size(folder / "horario.html") / (1024.0 * 1024.0);
+    fs::remove(folder / "horario.html");
+  }
+
   std::vector<fs::path> tables;
   for (const fs::path& f : FilesIn(ptemp)) {
     if (f.filename() != "SOLUC.DBF") tables.push_back(f);
@@ -233,6 +254,10 @@ int main(int argc, char** argv) {
   std::printf("K=%ld  cat: %.3f s (cpu %.3f s); (export + import) / cat = %.2f (cpu %.2f)\n", k,
               cat_seconds, cat_cpu, (exp.seconds + imp.seconds) / cat_seconds,
               (exp.cpu_seconds + imp.cpu_seconds) / cat_cpu);
+  if (with_page) {
+    std::printf("K=%ld  horario: page of %ld entries (%.1f MiB) in %.3f s (cpu %.3f s), peak %.1f MiB\n",
+                k, entries, page_mib, page.seconds, page.cpu_seconds, page.peak_kib / 1024.0);
+  }
   std::printf("K=%ld  total: %.3f s (cpu %.3f s)\n", k, exp.seconds + imp.seconds,
               exp.cpu_seconds + imp.cpu_seconds);
   if (!keep) fs::remove_all(work);

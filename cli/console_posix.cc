@@ -23,4 +23,7 @@ void Write(std::FILE* stream, std::u16string_view line) {
 void WriteOut(std::u16string_view line) { Write(stdout, line); }
 void WriteErr(std::u16string_view line) { Write(stderr, line); }
 
+bool ShowPage(const std::u16string&) { return true; }
+void PauseIfOwnWindow() {}
+
 }  // namespace tpd

@@ -45,4 +45,20 @@ void Write(DWORD which, std::u16string_view line) {
 void WriteOut(std::u16string_view line) { Write(STD_OUTPUT_HANDLE, line); }
 void WriteErr(std::u16string_view line) { Write(STD_ERROR_HANDLE, line); }
 
+bool ShowPage(const std::u16string& path) {
+  // ShellExecuteW reports success with a value above 32.
+  const HINSTANCE done =
+      ShellExecuteW(nullptr, L"open", AsWide(path.c_str()), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(done) > 32;
+}
+
+void PauseIfOwnWindow() {
+  DWORD ids[2];
+  if (GetConsoleProcessList(ids, 2) != 1) return;  // a console someone else opened stays open
+  WriteOut(u"Pulse Intro para cerrar esta ventana.");
+  wchar_t c = 0;
+  DWORD read = 0;
+  ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), &c, 1, &read, nullptr);
+}
+
 }  // namespace tpd

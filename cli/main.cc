@@ -15,6 +15,7 @@
 #include "cli/show_table.h"
 #include "cli/usage.h"
 #include "platform/file_system.h"
+#include "report/horario/horario.h"
 #include "report/run_summary.h"
 #include "report/validate.h"
 #include "run/run_counters.h"
@@ -95,6 +96,63 @@ int Tabla(const Invocation& given) {
   return kDone;
 }
 
+// A path given on the command line, absolute; empty when not given.
+std::u16string GivenPath(const Invocation& given, std::u16string_view option) {
+  const std::u16string path = given.Value(option);
+  return path.empty() ? path : AbsolutePath(path);
+}
+
+// Reads DRUV_HORARIO.TXT of the folder, checks it and writes its page and the summary lines.
+HorarioResult WritePage(const HorarioRequest& request) {
+  const HorarioResult r = MakeHorarioPage(request);
+  for (const std::u16string& line : r.lines) WriteOut(line);
+  return r;
+}
+
+int Horario(const Invocation& given) {
+  const std::u16string folder = FolderInUse(given.Value(u"--carpeta"));
+  return WritePage({folder, GivenPath(given, u"--salida"), GivenPath(given, u"--comparar"),
+                    TableFolderFor(folder)})
+      .status;
+}
+
+// Runs `work`; an error that ends it goes to standard error as the standard error box shows it.
+template <typename Work>
+int Reported(Work work) {
+  try {
+    return work();
+  } catch (const Error& e) {
+    WriteErr(ErrorBoxText(e.text()));
+  } catch (const std::exception& e) {
+    WriteErr(ErrorBoxText(FromUtf8(e.what())));
+  }
+  return kRunError;
+}
+
+// What the file manager passes when a folder or a file is dropped onto the program: one argument,
+// no command, naming an existing folder or file.
+bool IsDroppedPath(const std::vector<std::u16string>& args) {
+  if (args.size() != 1 || args[0].empty()) return false;
+  const std::u16string path = AbsolutePath(args[0]);
+  return FolderExists(path) || FileExists(path);
+}
+
+// The page of the dropped folder, or of the dropped file's folder, opened in the browser. A
+// console window of its own waits before it closes when there is something to read.
+int Dropped(const std::u16string& dropped) {
+  const std::u16string path = AbsolutePath(dropped);
+  bool shown = false;
+  const int status = Reported([&] {
+    const std::u16string folder = FolderInUse(FolderExists(path) ? path : FolderOf(path));
+    const HorarioResult r = WritePage({folder, u"", u"", TableFolderFor(folder)});
+    shown = ShowPage(r.page);
+    if (!shown) WriteErr(u"No se pudo abrir la página en el navegador: ábrala con doble clic.");
+    return r.status;
+  });
+  if (!shown) PauseIfOwnWindow();
+  return status;
+}
+
 const Option kCarpeta{u"--carpeta", u"DIR",
                       u"Carpeta de los ficheros TXT de DRUV (por omisión, la carpeta actual)."};
 const Option kPtemp{u"--ptemp", u"DIR",
@@ -105,6 +163,12 @@ const Option kResumen{u"--resumen", u"",
                       u"motivo (sin ella, sólo los mensajes del proceso)."};
 const Option kFilas{u"--filas", u"N", u"Filas que se muestran (-1: todas; por omisión, 10).",
                     IsRowCount};
+
+const Option kSalida{u"--salida", u"FICHERO.html",
+                     u"Página que se escribe (por omisión, horario.html en la carpeta)."};
+const Option kComparar{u"--comparar", u"FICHERO",
+                       u"Otro DRUV_HORARIO.TXT: la página dice qué clases se añadieron, quitaron "
+                       u"o movieron desde él."};
 
 const Program kProgram{
     .name = u"tpdconsola",
@@ -135,37 +199,43 @@ const Program kProgram{
           .argument = u"NOMBRE",
           .argument_help = u"Nombre de la tabla, con o sin .DBF.",
           .example = u"Ejemplo:\n  tpdconsola tabla ASIGNOMT --filas 20",
-          .run = Tabla}},
+          .run = Tabla},
+         {.name = u"horario",
+          .help = u"Lee DRUV_HORARIO.TXT, busca choques, horas que faltan o sobran y códigos sin "
+                  u"traducir, y escribe una página con el horario de cada grupo, profesor y aula.",
+          .options = {kCarpeta, kSalida, kComparar},
+          .example = u"Ejemplo:\n  tpdconsola horario --carpeta C:\\Escuela\\Druv\n"
+                     u"Salida: 0 página escrita sin avisos, 1 página escrita con avisos, 2 error.\n"
+                     u"En Windows basta con soltar la carpeta o DRUV_HORARIO.TXT sobre "
+                     u"tpdconsola.exe: la página se abre en el navegador.",
+          .run = Horario}},
     .epilogue =
         u"Ejemplos:\n"
         u"  tpdconsola exportar --carpeta C:\\Escuela\\Druv --resumen\n"
         u"  tpdconsola importar --carpeta C:\\Escuela\\Druv\n"
         u"  tpdconsola validar --carpeta C:\\Escuela\\Druv\n"
         u"  tpdconsola tabla ASIGNOMT\n"
+        u"  tpdconsola horario --carpeta C:\\Escuela\\Druv\n"
         u"\n"
         u"Códigos de salida:\n"
         u"  0   exportar/importar: terminó bien (estado 1); validar: la exportación terminaría "
-        u"bien\n"
+        u"bien;\n"
+        u"      horario: página escrita sin avisos\n"
         u"  1   terminó, pero faltaba algún fichero o la carpeta no existe (validar: faltaría un "
-        u"fichero)\n"
+        u"fichero; horario: página escrita con avisos)\n"
         u"  2   un error detuvo el proceso (validar: la exportación se detendría)\n"
         u"  64  la orden está mal escrita\n"
         u"Los mensajes y resúmenes salen por la salida estándar; los errores, por la de errores."};
 
 int Main(int argc, char** argv) {
-  const Request request = ReadCommandLine(kProgram, Arguments(argc, argv));
+  const std::vector<std::u16string> args = Arguments(argc, argv);
+  const Request request = ReadCommandLine(kProgram, args);
+  if (!request.err.empty() && IsDroppedPath(args)) return Dropped(args[0]);
   for (const std::u16string& line : request.err) WriteErr(line);
   if (!request.err.empty()) return kBadUsage;
   for (const std::u16string& line : request.out) WriteOut(line);
   if (request.command == nullptr) return kDone;
-  try {
-    return request.command->run(request.given);
-  } catch (const Error& e) {
-    WriteErr(ErrorBoxText(e.text()));
-  } catch (const std::exception& e) {
-    WriteErr(ErrorBoxText(FromUtf8(e.what())));
-  }
-  return kRunError;
+  return Reported([&] { return request.command->run(request.given); });
 }
 
 }  // namespace

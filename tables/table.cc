@@ -393,6 +393,15 @@ std::int32_t Table::AsInteger(const Field& field) const {
   return *number;
 }
 
+double Table::AsNumber(const Field& field) const {
+  const Impl& t = *impl_;
+  const std::size_t i = t.IndexOf(field);
+  const StoredValue value = t.Value(i, t.CurrentRecord());
+  std::optional<double> number = ValueAsNumber(value);
+  if (!number) t.FailRead(i, value, u"a number");
+  return *number;
+}
+
 const std::vector<FieldDef>& Table::Fields() const { return impl_->field_defs; }
 
 long Table::RowCount() const { return static_cast<long>(impl_->live.size()); }

@@ -133,6 +133,7 @@ class Table {
   // The same into `text`, whose memory serves again for row after row.
   void AsText(const Field& field, std::u16string& text) const;
   std::int32_t AsInteger(const Field& field) const;
+  double AsNumber(const Field& field) const;
 
   // For a table written by another program: C is text (its width), L logical, I and N or F
   // without decimals integer, other numbers number, anything else text. The names are valid while

@@ -15,6 +15,7 @@ inline constexpr std::u16string_view kHorarioName = u"DRUV_HORARIO.TXT";
 // long or longer is written whole and moves the rest of the line.
 inline constexpr int kRecordNameWidth = 50;  // columns 2-51 of header and trailer
 inline constexpr int kCentreWidth = 8;       // columns 52-59
+inline constexpr int kStampWidth = 12;       // columns 60-71: ddmmyyyyhhnn
 inline constexpr int kPeriodWidth = 4;       // CODDIHO of the session
 inline constexpr int kDayWidth = 1;          // day letter
 inline constexpr int kTeacherWidth = 4;      // PROF

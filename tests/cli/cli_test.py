@@ -86,12 +86,15 @@ HELP_OF = 'Más información: tpdconsola {} --help'.format
 # that cannot be read, answered in our own Spanish on standard error with status 64.
 BAD_USAGE = [
     # Before the command: only --help and --version.
-    ([], 'Falta la orden: exportar, importar, validar o tabla.', HELP),
-    (['nada'], 'Orden desconocida: «nada». Las órdenes son exportar, importar, validar y tabla.',
+    ([], 'Falta la orden: exportar, importar, validar, tabla o horario.', HELP),
+    (['nada'],
+     'Orden desconocida: «nada». Las órdenes son exportar, importar, validar, tabla y horario.',
      HELP),
-    ([''], 'Orden desconocida: «». Las órdenes son exportar, importar, validar y tabla.', HELP),
+    ([''], 'Orden desconocida: «». Las órdenes son exportar, importar, validar, tabla y horario.',
+     HELP),
     (['ñandú'],
-     'Orden desconocida: «ñandú». Las órdenes son exportar, importar, validar y tabla.', HELP),
+     'Orden desconocida: «ñandú». Las órdenes son exportar, importar, validar, tabla y horario.',
+     HELP),
     (['--sin-opcion'],
      'Opción desconocida: «--sin-opcion». Antes de la orden sólo se admiten --help y --version.',
      HELP),
@@ -222,7 +225,8 @@ class Usage(unittest.TestCase):
                 (['exportar', '--help', 'sobra', '--sin'], 'help_exportar.txt'),
                 (['importar', '-h'], 'help_importar.txt'),
                 (['validar', '--help'], 'help_validar.txt'),
-                (['tabla', '--help'], 'help_tabla.txt')]:
+                (['tabla', '--help'], 'help_tabla.txt'),
+                (['horario', '--help'], 'help_horario.txt')]:
             with self.subTest(args=args):
                 rc, out, err = run(*args)
                 self.assertEqual((rc, err), (0, []))
@@ -235,11 +239,13 @@ class Usage(unittest.TestCase):
         # (option as written, its default, the commands it goes with)
         for option, default, commands in [
                 ('--carpeta DIR', 'por omisión, la carpeta actual',
-                 'exportar, importar y validar'),
+                 'exportar, importar, validar y horario'),
                 ('--ptemp DIR', 'por omisión, PTEMP en la raíz de la unidad',
                  'exportar, importar, validar y tabla'),
                 ('--resumen', 'sin ella, sólo los mensajes del proceso', 'exportar y importar'),
-                ('--filas N', 'por omisión, 10', 'tabla')]:
+                ('--filas N', 'por omisión, 10', 'tabla'),
+                ('--salida FICHERO.html', 'por omisión, horario.html en la carpeta', 'horario'),
+                ('--comparar FICHERO', 'qué clases se añadieron', 'horario')]:
             with self.subTest(option=option):
                 m = re.search(r'^  ' + re.escape(option) + r' +(.*)\n +Vale para (.*)\.$', text,
                               re.M)

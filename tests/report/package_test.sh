@@ -26,6 +26,12 @@ listing=$(cd "$work/unzipped" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
 check "contents: $listing" test "$listing" = \
   "./LICENSE ./guia.html ./tpdconsola.exe ./transPelcarDruv.exe "
 
+# The programs go without their symbol tables: most of their size, and nothing a school needs.
+for exe in tpdconsola.exe transPelcarDruv.exe; do
+  check "$exe carries no symbol table" \
+    test -z "$(x86_64-w64-mingw32-nm "$work/unzipped/$exe" 2>/dev/null | head -n 1)"
+done
+
 # Linux tells transPelcarDruv.exe from transpelcardruv.exe; Windows would unpack one over the
 # other. The check itself must see such a pair, or a passing line here says nothing.
 pcheck=$src/tests/report/package_check.py
@@ -77,6 +83,14 @@ wine_run "$cli" exportar --carpeta "$druv" --ptemp "$ptemp" --resumen >"$work/ex
 check "exportar exits 0" test $? -eq 0
 check "exportar summary" grep -q "ASIGT: 211 filas escritas" "$work/exportar.out"
 check "ASIGNOMT written" test -f "$work/PTEMP/ASIGNOMT.DBF"
+
+# The timetable page of the sample school's timetable file (which carries warnings: status 1).
+sed 's/ddmmyyyyhhnn/010920260800/' "$src/tests/timetable/data/escuela_horario.txt" \
+  >"$work/druv/DRUV_HORARIO.TXT"
+wine_run "$cli" horario --carpeta "$druv" >"$work/horario.out"
+check "horario exits 1" test $? -eq 1
+check "horario finds no clash" grep -q "^Choques: 0$" "$work/horario.out"
+check "horario.html written" test -s "$work/druv/horario.html"
 
 # The dialog from the unzipped folder: started in parameter mode and closed without a run, it
 # writes Pelcarin.ini beside itself (the robot copies it into its own bin folder first).

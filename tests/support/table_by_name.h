@@ -19,11 +19,8 @@ inline std::u16string AsText(const Table& t, std::u16string_view field) {
 inline std::int32_t AsInteger(const Table& t, std::u16string_view field) {
   return t.AsInteger(t.FieldNamed(field));
 }
-// A number field as the number its text reads as (the shortest text that gives it back exactly);
-// a field never written reads as 0.
 inline double AsNumber(const Table& t, std::u16string_view field) {
-  const std::u16string text = AsText(t, field);
-  return text.empty() ? 0 : std::stod(ToUtf8(text));
+  return t.AsNumber(t.FieldNamed(field));
 }
 inline void SetText(Table& t, std::u16string_view field, std::u16string_view value) {
   t.SetText(t.FieldNamed(field), value);
