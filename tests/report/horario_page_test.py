@@ -5,7 +5,7 @@ browser shows: the grid cells, the clash list, the changes, and the printed page
 
 Usage: horario_page_test.py SOURCE_DIR PROGRAM [PROGRAM ARGS...]
 PROGRAM is the console program, or an emulator followed by it (the Windows build runs under Wine).
-Needs Debian's chromium and poppler-utils (scripts/deps browser).
+Needs Debian's chromium and poppler-utils (scripts/deps all).
 """
 import html.parser
 import os
@@ -93,8 +93,10 @@ def run(*args, env=None):
 def chromium(root, *args):
     """Headless Chromium with a profile of its own; never left running."""
     profile = tempfile.mkdtemp(prefix='profile-', dir=root)
+    # The page needs no network, and the browser is kept from reaching out on its own.
     cmd = ['chromium', '--headless', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
-           '--no-first-run', '--user-data-dir=' + profile] + list(args)
+           '--no-first-run', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--disable-quic', '--user-data-dir=' + profile] + list(args)
     p = subprocess.run(cmd, capture_output=True, timeout=180, stdin=subprocess.DEVNULL)
     if p.returncode != 0:
         raise AssertionError('chromium failed: ' + p.stderr.decode('utf-8', 'replace')[-2000:])
