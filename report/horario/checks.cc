@@ -84,6 +84,16 @@ std::u16string Hours(double hours) {
   return text;
 }
 
+// "1 hora planeada", "2,5 horas planeadas".
+std::u16string PlannedHours(double hours) {
+  const std::u16string text = Hours(hours);
+  return text + (text == u"1" ? u" hora planeada" : u" horas planeadas");
+}
+
+std::u16string PlacedPeriods(std::size_t periods) {
+  return Counted(static_cast<long long>(periods), u"periodo puesto", u"periodos puestos");
+}
+
 }  // namespace
 
 bool IsDuty(const HorarioEntry& e) {
@@ -211,8 +221,8 @@ std::vector<HorarioWarning> PlannedAgainstPlaced(const std::vector<HorarioEntry>
     const double placed = static_cast<double>(t.periods.size());
     if (!t.is_planned) {
       out.push_back({WarningKind::kPlan, t.lines,
-                     Place(t.lines[0]) + u": " + head + IntToText(t.periods.size()) +
-                         u" periodos puestos y ninguna hora planeada"});
+                     Place(t.lines[0]) + u": " + head + PlacedPeriods(t.periods.size()) +
+                         u" y ninguna hora planeada"});
     } else if (!placed_groups.count(t.group)) {
       auto& [hours, subjects] = unplaced_groups[t.group];
       hours += t.hours;
@@ -220,19 +230,19 @@ std::vector<HorarioWarning> PlannedAgainstPlaced(const std::vector<HorarioEntry>
     } else if (t.lines.empty()) {
       out.push_back({WarningKind::kPlan,
                      {},
-                     std::u16string(kHorarioName) + u": " + head + Hours(t.hours) +
-                         u" horas planeadas y ningún periodo puesto"});
+                     std::u16string(kHorarioName) + u": " + head + PlannedHours(t.hours) +
+                         u" y ningún periodo puesto"});
     } else if (placed != std::floor(t.hours) && placed != std::ceil(t.hours)) {
       out.push_back({WarningKind::kPlan, t.lines,
-                     Place(t.lines[0]) + u": " + head + Hours(t.hours) + u" horas planeadas y " +
-                         IntToText(t.periods.size()) + u" periodos puestos"});
+                     Place(t.lines[0]) + u": " + head + PlannedHours(t.hours) + u" y " +
+                         PlacedPeriods(t.periods.size())});
     }
   }
   for (const auto& [group, planned] : unplaced_groups) {
     out.push_back({WarningKind::kPlan,
                    {},
                    std::u16string(kHorarioName) + u": el grupo " + group + u" tiene " +
-                       Hours(planned.first) + u" horas planeadas y ningún periodo puesto (" +
+                       PlannedHours(planned.first) + u" y ningún periodo puesto (" +
                        planned.second + u")"});
   }
   return out;

@@ -163,10 +163,13 @@ void Page::Head() {
   for (const HorarioWarning& w : p_.warnings) clashes += w.kind == WarningKind::kClash;
   out_ += "<header>\n<h1>Horario del centro " + Html(p_.file.centre) + "</h1>\n<p>" +
           Html(kHorarioName) + " del " + Html(Stamp(p_.file.stamp)) + ": " +
-          Text(p_.file.entries.size()) + " entradas, " + Text(grids_[0].size()) + " grupos, " +
-          Text(grids_[1].size()) + " profesores, " + Text(grids_[2].size()) + " aulas; " +
-          Text(clashes) + " choques, " + Text(p_.warnings.size()) + " avisos";
-  if (p_.changes) out_ += ", " + Text(p_.changes->size()) + " cambios";
+          Html(Counted(p_.file.entries.size(), u"entrada", u"entradas")) + ", " +
+          Html(Counted(grids_[0].size(), u"grupo", u"grupos")) + ", " +
+          Html(Counted(grids_[1].size(), u"profesor", u"profesores")) + ", " +
+          Html(Counted(grids_[2].size(), u"aula", u"aulas")) + "; " +
+          Html(Counted(clashes, u"choque", u"choques")) + ", " +
+          Html(Counted(p_.warnings.size(), u"aviso", u"avisos"));
+  if (p_.changes) out_ += ", " + Html(Counted(p_.changes->size(), u"cambio", u"cambios"));
   out_ += ".</p>\n<nav>\n";
   int id = 0;
   for (const GridKind& kind : kGridKinds) {

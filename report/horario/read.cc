@@ -166,8 +166,8 @@ HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
   if (shift > 0) {
     warnings.push_back({WarningKind::kMalformed,
                         {number},
-                        Place(number) + u": " + wider + u"; lo que sigue va " + IntToText(shift) +
-                            u" columnas a la derecha"});
+                        Place(number) + u": " + wider + u"; lo que sigue va " +
+                            Counted(shift, u"columna", u"columnas") + u" a la derecha"});
   }
   const auto& v = best.values;
   auto text = [](std::u16string_view t) { return std::u16string(t); };
@@ -184,6 +184,10 @@ int DayIndex(std::u16string_view letter) {
 }
 
 std::u16string Place(long line) { return std::u16string(kHorarioName) + u":" + IntToText(line); }
+
+std::u16string Counted(long long n, std::u16string_view one, std::u16string_view many) {
+  return IntToText(n) + u" " + std::u16string(n == 1 ? one : many);
+}
 
 HorarioFile ReadHorario(const std::vector<std::u16string>& lines, const School& school) {
   HorarioFile f;

@@ -46,6 +46,9 @@ int DayIndex(std::u16string_view letter);
 // "DRUV_HORARIO.TXT:N", the place a warning names.
 std::u16string Place(long line);
 
+// A count with its words: "1 aula", "3 aulas".
+std::u16string Counted(long long n, std::u16string_view one, std::u16string_view many);
+
 // Reads the lines of the file; `school` gives the codes that decide how a line made longer by a
 // value wider than its field is read.
 HorarioFile ReadHorario(const std::vector<std::u16string>& lines, const School& school);
