@@ -33,7 +33,7 @@ TEST(JoinPath, OneSeparatorBetween) {
 }
 
 TEST(FolderOf, UpToTheLastSeparator) {
-  EXPECT_EQ(FolderOf(u"/work/PTEMP/ASIGT.DBF"), u"/work/PTEMP/");
+  EXPECT_EQ(FolderOf(u"/escuela/PTEMP/ASIGT.DBF"), u"/escuela/PTEMP/");
   EXPECT_EQ(FolderOf(u"ASIGT.DBF"), u"");
   EXPECT_EQ(FolderOf(u"C:\\PTEMP\\ASIGT.DBF"), kWindows ? u"C:\\PTEMP\\" : u"");
 }
