@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "timetable/import_run.h"
+#include "transfer/record_layouts.h"
 
 namespace tpd {
 
@@ -13,8 +14,7 @@ inline constexpr std::u16string_view kHorarioName = u"DRUV_HORARIO.TXT";
 
 // Widths of the record fields. A value shorter than its width is followed by blanks; a value as
 // long or longer is written whole and moves the rest of the line.
-inline constexpr int kRecordNameWidth = 50;  // columns 2-51 of header and trailer
-inline constexpr int kCentreWidth = 8;       // columns 52-59
+inline constexpr int kCentreWidth = 8;       // columns 52-59, after the record name
 inline constexpr int kStampWidth = 12;       // columns 60-71: ddmmyyyyhhnn
 inline constexpr int kPeriodWidth = 4;       // CODDIHO of the session
 inline constexpr int kDayWidth = 1;          // day letter

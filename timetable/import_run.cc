@@ -19,12 +19,13 @@ namespace grupost = pelcarin::grupost;
 namespace asignomt = pelcarin::asignomt;
 namespace aulat = pelcarin::aulat;
 
-// The centre code is columns 52-59 of the subjects file's header record, taken as it stands.
-constexpr int kCentreColumn = 52;
+// The centre code follows the record name in the subjects file's header record, taken as it
+// stands.
+constexpr int kCentreColumn = kRecordNameColumn + kRecordNameWidth;
 
 std::u16string CentreCode(const std::u16string& dirTxt) {
   std::u16string centre;
-  ForEachLineOfWholeFile(dirTxt + u"druv_asignat.txt", [&](std::u16string_view line) {
+  ForEachLineOfWholeFile(dirTxt + std::u16string(layouts::asignat::kFileName), [&](std::u16string_view line) {
     if (line.empty() || line[0] != u'0') return true;
     centre = Copy(line, kCentreColumn, kCentreWidth);
     return false;

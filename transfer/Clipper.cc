@@ -1,5 +1,7 @@
 #include "transfer/Clipper.h"
 
+#include "transfer/record_layouts.h"
+
 namespace tpd {
 
 namespace {
@@ -7,10 +9,6 @@ namespace {
 constexpr char16_t kBlank = u' ';
 constexpr char16_t kHeaderType = u'0';
 constexpr char16_t kTrailerType = u'9';
-
-// Columns 2-51 of the header and trailer records hold the file's record name.
-constexpr int kRecordNameColumn = 2;
-constexpr int kRecordNameWidth = 50;
 
 // The helpers below cut views and make one string at the end: they run for every field of every
 // line of the transfer files.

@@ -18,6 +18,10 @@ struct Column {
   int width;
 };
 
+// Columns 2-51 of every file's header and trailer records hold the file's record name.
+inline constexpr int kRecordNameColumn = 2;
+inline constexpr int kRecordNameWidth = 50;
+
 // The trimmed field of a data record at that column range.
 std::u16string Cut(std::u16string_view line, const Column& column);
 // The same as a view into `line`.
