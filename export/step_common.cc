@@ -6,28 +6,6 @@
 #include "transfer/Clipper.h"
 
 namespace tpd {
-namespace {
-
-// A value as a text field of `width` bytes gives it back: in the code page, cut to the width (at
-// the end of its last whole character), without the blanks that pad it.
-std::u16string Stored(std::u16string_view value, int width) {
-  std::string bytes = EncodeAnsi(value);
-  if (bytes.size() > static_cast<size_t>(width)) {
-    bytes = EncodeWholeCharacters(AnsiCodePage(), value, static_cast<size_t>(width));
-  }
-  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return DecodeAnsi(bytes);
-}
-
-}  // namespace
-
-std::u16string Cut(std::u16string_view line, const Column& column) {
-  return Field(line, column.first, column.width);
-}
-
-std::u16string_view CutView(std::u16string_view line, const Column& column) {
-  return FieldView(line, column.first, column.width);
-}
 
 std::u16string InputPath(const ExportContext& ctx, std::u16string_view file_name) {
   std::u16string path = ctx.dirTxt;
@@ -88,22 +66,21 @@ void CheckReach(const ExportContext& ctx, std::u16string_view line,
 
 void SetTextChecked(const ExportContext& ctx, Table& table, const Table::Field& field,
                     const FieldDef& def, std::u16string_view value) {
-  if (ctx.watch) {
-    const std::string bytes = EncodeAnsi(value);
-    if (bytes.size() > static_cast<size_t>(def.width)) {
-      ctx.watch->Report(FindingKind::kCut,
-                        std::u16string(def.name) + u" " + Quote(value) + u" ocupa " +
-                            IntToText(static_cast<long long>(bytes.size())) +
-                            u" bytes y se corta a " + IntToText(def.width) + u": " +
-                            Quote(Stored(value, def.width)));
-    } else if (DecodeAnsi(bytes) != value) {
-      // A character that the code page cannot hold is stored as "?".
-      ctx.watch->Report(FindingKind::kCut,
-                        std::u16string(def.name) + u" " + Quote(value) +
-                            u" tiene caracteres que la tabla no admite y se guardan como ?");
-    }
-  }
   table.SetText(field, value);
+  if (!ctx.watch) return;
+  const std::string bytes = EncodeAnsi(value);
+  if (bytes.size() > static_cast<size_t>(def.width)) {
+    ctx.watch->Report(FindingKind::kCut,
+                      std::u16string(def.name) + u" " + Quote(value) + u" ocupa " +
+                          IntToText(static_cast<long long>(bytes.size())) +
+                          u" bytes y se corta a " + IntToText(def.width) + u": " +
+                          Quote(table.AsText(field)));
+  } else if (DecodeAnsi(bytes) != value) {
+    // A character that the code page cannot hold is stored as "?".
+    ctx.watch->Report(FindingKind::kCut,
+                      std::u16string(def.name) + u" " + Quote(value) +
+                          u" tiene caracteres que la tabla no admite y se guardan como ?");
+  }
 }
 
 std::u16string Quote(std::u16string_view text) { return u"«" + std::u16string(text) + u"»"; }
