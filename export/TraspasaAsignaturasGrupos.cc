@@ -57,8 +57,7 @@ void AddAssignments(const ExportContext& ctx, LineReader& input, Table& subjects
   const Table::Field key[] = {subjects.FieldNamed(asignomt::kCodDruv.name),
                               subjects.FieldNamed(asignomt::kCodIdiDruv.name)};
   const Table::Field cod = subjects.FieldNamed(asignomt::kCod.name);
-  const Table::Field& cod_druv = key[0];
-  std::u16string line, code, druv_code;  // memory that serves again for line after line
+  std::u16string line, code;  // memory that serves again for line after line
   for (long long n = 1; !input.AtEnd(); ++n) {
     input.ReadLine(line);
     WatchAt(ctx, assignment::kFileName, n);
@@ -79,13 +78,13 @@ void AddAssignments(const ExportContext& ctx, LineReader& input, Table& subjects
       continue;
     }
     subjects.AsText(cod, code);
-    subjects.AsText(cod_druv, druv_code);
     asigt.Append();
     SetTextChecked(ctx, asigt, f.cgrup, out::kCGrup, CutView(line, assignment::kGroup));
     SetTextChecked(ctx, asigt, f.cod_idi_druv, out::kCodIdiDruv, suffix);
     asigt.SetText(f.casig, code);
     asigt.SetText(f.ctarea, kLessonTask);
-    asigt.SetText(f.casig_druv, druv_code);
+    // The row found holds the subject code whole: Locate matches whole values.
+    asigt.SetText(f.casig_druv, subject);
     asigt.Post();
     CountRow(ctx.counters, out::kName);
     if (ctx.watch) row_lines.push_back(n);
