@@ -10,19 +10,6 @@ namespace {
 constexpr std::u16string_view kEllipsis = u"...";
 constexpr std::u16string_view kSeparator = u"\\";
 
-// The folder names after the drive, empty names (doubled or final separators) left out.
-std::vector<std::u16string_view> FolderNames(std::u16string_view rest) {
-  std::vector<std::u16string_view> names;
-  size_t start = 0;
-  for (size_t i = 0; i <= rest.size(); ++i) {
-    if (i == rest.size() || IsWindowsPathSeparator(rest[i])) {
-      if (i > start) names.push_back(rest.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return names;
-}
-
 }  // namespace
 
 std::u16string ShortenFolderLabel(std::u16string_view folder, int max_width,
@@ -32,7 +19,7 @@ std::u16string ShortenFolderLabel(std::u16string_view folder, int max_width,
 
   const size_t drive_length = DriveLength(folder);
   const std::u16string drive(folder.substr(0, drive_length));
-  const std::vector<std::u16string_view> names = FolderNames(folder.substr(drive_length));
+  const std::vector<std::u16string_view> names = FolderNames(folder);
   if (names.empty()) return whole;  // a drive's root: nothing to leave out
 
   const std::u16string sep(kSeparator);

@@ -45,4 +45,16 @@ std::size_t DriveLength(std::u16string_view path) {
   return share_end > server_end + 1 ? share_end : 0;
 }
 
+std::vector<std::u16string_view> FolderNames(std::u16string_view path) {
+  std::vector<std::u16string_view> names;
+  std::size_t start = DriveLength(path);
+  for (std::size_t i = start; i <= path.size(); ++i) {
+    if (i == path.size() || IsWindowsPathSeparator(path[i])) {
+      if (i > start) names.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return names;
+}
+
 }  // namespace tpd

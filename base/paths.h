@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tpd {
 
@@ -27,5 +28,9 @@ std::u16string FolderOf(const std::u16string& path);
 // length of "\\server\share" for a network share, which needs the separator after the server and
 // a share name ("\\server" alone, or "\\server\", is no drive); 0 when it has neither.
 std::size_t DriveLength(std::u16string_view path);
+
+// The names of the folders of a Windows path after its drive part, in order; empty names (doubled
+// or final separators) left out. Views into `path`.
+std::vector<std::u16string_view> FolderNames(std::u16string_view path);
 
 }  // namespace tpd

@@ -121,18 +121,11 @@ void FolderChooser::FillList() {
   std::wstring path = folder_.substr(0, drive_length) + L'\\';
   entries_.push_back({path, path, 0, true});
   int depth = 0;
-  size_t start = drive_length;
-  while (start < folder_.size()) {
-    while (start < folder_.size() && IsPathSeparator(folder_[start])) ++start;
-    size_t end = start;
-    while (end < folder_.size() && !IsPathSeparator(folder_[end])) ++end;
-    if (end > start) {
-      const std::wstring name = folder_.substr(start, end - start);
-      if (!IsPathSeparator(path.back())) path += L'\\';
-      path += name;
-      entries_.push_back({name, path, ++depth, true});
-    }
-    start = end;
+  for (std::u16string_view folder_name : FolderNames(folder16)) {
+    const std::wstring name = ToWide(folder_name);
+    if (!IsPathSeparator(path.back())) path += L'\\';
+    path += name;
+    entries_.push_back({name, path, ++depth, true});
   }
   const size_t in_use = entries_.size() - 1;
   for (const std::wstring& name : SubFolders(folder_)) {

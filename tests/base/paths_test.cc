@@ -64,5 +64,14 @@ TEST(DriveLength, DrivesAndShares) {
   for (const auto& c : cases) EXPECT_EQ(DriveLength(c.path), c.length) << S(c.path);
 }
 
+TEST(FolderNames, AfterTheDriveWithoutEmptyNames) {
+  using Names = std::vector<std::u16string_view>;
+  EXPECT_EQ(FolderNames(u"C:\\Escuela\\Druv"), (Names{u"Escuela", u"Druv"}));
+  EXPECT_EQ(FolderNames(u"\\\\srv\\share\\Druv\\"), (Names{u"Druv"}));
+  EXPECT_EQ(FolderNames(u"C:/Escuela//2026\\"), (Names{u"Escuela", u"2026"}));
+  EXPECT_EQ(FolderNames(u"C:\\"), Names{});
+  EXPECT_EQ(FolderNames(u"Druv"), (Names{u"Druv"}));
+}
+
 }  // namespace
 }  // namespace tpd::test
