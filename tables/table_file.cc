@@ -154,13 +154,14 @@ void Table::Create(std::span<const FieldDef> fields) {
     return;
   }
   if (!FolderExists(t.folder)) FailFolder(t.folder);
-  Layout layout = NewLayout(fields, AnsiCodePage(), t.Path());
+  const std::u16string path = t.Path();
+  Layout layout = NewLayout(fields, AnsiCodePage(), path);
   // Swept here, not only when the replacement begins, so that a table another program holds
   // still loses what interrupted rebuilds of it left behind.
-  RemoveLeftovers(t.Path());
+  RemoveLeftovers(path);
   // Another program holding the old table is told here, before any row is made, as well as at
   // the commit; a brief hold is waited out at both.
-  if (WaitUntilFree(t.Path()).in_use) t.Fail(u"Table is in use by another program.\nTable: %s");
+  if (WaitUntilFree(path).in_use) t.Fail(u"Table is in use by another program.\nTable: %s");
   t.BeginReplacement(t.temp, u"Cannot create the table: %s.\nTable: %s");
   t.created_layout = std::move(layout);
   t.created = true;
