@@ -172,12 +172,12 @@ void FolderChooser::UpdateLabel() {
                           static_cast<int>(text.size()), &size);
     return static_cast<int>(size.cx);
   };
-  const std::wstring shown =
-      ToWide(ShortenFolderLabel(FromWide(folder_), Scale(kFolderLabelMaxWidth, dpi_), measure));
-  const int width = measure(FromWide(shown));
+  const std::u16string shown =
+      ShortenFolderLabel(FromWide(folder_), Scale(kFolderLabelMaxWidth, dpi_), measure);
+  const int width = measure(shown);
   SelectObject(dc, old);
   ReleaseDC(label_, dc);
-  SetWindowTextW(label_, shown.c_str());
+  SetWindowTextW(label_, AsWide(shown.c_str()));
   // The label is sized to its text.
   SetWindowPos(label_, nullptr, 0, 0, width, Scale(LayoutOf(kLabel2).height, dpi_),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
