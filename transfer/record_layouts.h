@@ -26,6 +26,9 @@ std::u16string_view CutView(std::u16string_view line, const Column& column);
 // DRUV's day letters, Monday to Sunday: day n (1 to 7) is kDayLetters[n - 1]. The sessions file
 // gives its days as these letters; the timetable file is written with them.
 inline constexpr std::array<char16_t, 7> kDayLetters = {u'L', u'M', u'X', u'J', u'V', u'S', u'D'};
+// The position of a day letter in the week, Monday 0 to Sunday 6; -1 for any other text. Upper
+// case only, as DRUV writes them.
+int DayIndex(std::u16string_view letter);
 // Their names, as the timetable page heads its columns.
 inline constexpr std::array<std::u16string_view, 7> kDayNames = {
     u"Lunes", u"Martes", u"Miércoles", u"Jueves", u"Viernes", u"Sábado", u"Domingo"};

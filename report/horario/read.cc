@@ -177,12 +177,6 @@ HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
 
 }  // namespace
 
-int DayIndex(std::u16string_view letter) {
-  if (letter.size() != 1) return -1;
-  const auto found = std::find(kDayLetters.begin(), kDayLetters.end(), letter[0]);
-  return found == kDayLetters.end() ? -1 : static_cast<int>(found - kDayLetters.begin());
-}
-
 std::u16string Place(long line) { return std::u16string(kHorarioName) + u":" + IntToText(line); }
 
 std::u16string Counted(long long n, std::u16string_view one, std::u16string_view many) {
