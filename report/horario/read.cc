@@ -83,12 +83,6 @@ int FieldVerdict(int field, std::u16string_view value, const School& s) {
   }
 }
 
-std::u16string_view Trimmed(std::u16string_view text) {
-  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-  while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-  return text;
-}
-
 // The subject with its suffix, which the subjects file knows as a pair.
 int SuffixVerdict(std::u16string_view subject, std::u16string_view suffix, const School& s) {
   return subject.empty() ? 0 : Verdict(s.subject_keys, SubjectKey(subject, suffix));
@@ -104,7 +98,7 @@ void Tally(Cutting& c, int verdict) {
 void Take(Cutting& c, int field, std::u16string_view line, std::size_t pos, std::size_t width,
           const School& s) {
   const std::u16string_view raw = pos < line.size() ? line.substr(pos, width) : u"";
-  c.values[field] = Trimmed(raw);
+  c.values[field] = AllTrimView(raw);
   Tally(c, FieldVerdict(field, c.values[field], s));
   if (!c.values[field].empty() && raw[0] == u' ') {
     ++c.unknown;
@@ -119,7 +113,7 @@ void Take(Cutting& c, int field, std::u16string_view line, std::size_t pos, std:
 void Search(std::u16string_view line, int field, std::size_t pos, Cutting current, Cutting& best,
             const School& s) {
   if (field == kFieldCount) {
-    current.suffix = Trimmed(line.substr(std::min(pos, line.size())));
+    current.suffix = AllTrimView(line.substr(std::min(pos, line.size())));
     Tally(current, SuffixVerdict(current.values[kSubject], current.suffix, s));
     if (current.known - current.unknown > best.known - best.unknown) best = current;
     return;
@@ -149,7 +143,7 @@ HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
     Take(standard, i, line, pos, kFields[i].width, s);
     pos += kFields[i].width;
   }
-  standard.suffix = Trimmed(pos < line.size() ? line.substr(pos) : u"");
+  standard.suffix = AllTrimView(pos < line.size() ? line.substr(pos) : u"");
   Tally(standard, SuffixVerdict(standard.values[kSubject], standard.suffix, s));
   Cutting best = standard;
   if (standard.astray) Search(line, 0, 1, Cutting{}, best, s);
