@@ -20,7 +20,7 @@ std::vector<std::u16string> ReadLines(const std::u16string& path, std::u16string
   try {
     return ReadWholeFile(path);
   } catch (const Error& e) {
-    throw Error(Subst(u"No se puede leer %s: %s", {path, e.text()}));
+    throw CannotRead(path, e);
   }
 }
 
