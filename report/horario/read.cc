@@ -20,7 +20,7 @@ struct FieldLayout {
   int width;
   int most_extra;
 };
-enum Field { kPeriod, kDay, kTeacher, kGroup, kTask, kSubject, kRoom, kFieldCount };
+enum FieldIndex { kPeriod, kDay, kTeacher, kGroup, kTask, kSubject, kRoom, kFieldCount };
 constexpr std::array<FieldLayout, kFieldCount> kFields = {{
     {u"el periodo", kPeriodWidth, 10 - kPeriodWidth},     // CODDIHO holds 10 characters
     {u"el día", kDayWidth, 10},                           // DIA as read: up to 11 digits and sign
@@ -186,12 +186,12 @@ HorarioFile ReadHorario(const std::vector<std::u16string>& lines, const School& 
   std::size_t first = 0;
   if (!lines.empty() && !lines[0].empty() && lines[0][0] == u'0') {
     // The record name, as DRUV compares it: trimmed, whatever the case of a-z.
-    const std::u16string name = AllTrim(Copy(lines[0], 2, kRecordNameWidth));
+    const std::u16string name = Field(lines[0], 2, kRecordNameWidth);
     if (UpperAscii(name) != kHorarioName) {
       warn(1,
            u"la cabecera no es la de " + std::u16string(kHorarioName) + u" sino «" + name + u"»");
     }
-    f.centre = AllTrim(Copy(lines[0], 2 + kRecordNameWidth, kCentreWidth));
+    f.centre = Field(lines[0], 2 + kRecordNameWidth, kCentreWidth);
     f.stamp = Copy(lines[0], 2 + kRecordNameWidth + kCentreWidth, kStampWidth);
     first = 1;
   } else {
