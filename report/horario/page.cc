@@ -74,7 +74,7 @@ std::string Text(long long n) { return std::to_string(n); }
 
 class Page {
  public:
-  explicit Page(const PageParts& p) : p_(p) {}
+  Page(const PageParts& p, PageCounts& counts) : p_(p), counts_(counts) {}
   std::string Write();
 
  private:
@@ -88,6 +88,7 @@ class Page {
   void PlaceRows();
 
   const PageParts& p_;
+  PageCounts& counts_;
   std::string out_;
   // The rows every grid has: the periods of the sessions file by their times, then the period
   // codes it lacks; the row of each period code; the days that occur, Monday first.
@@ -159,15 +160,15 @@ std::string Page::Write() {
 }
 
 void Page::Head() {
-  std::size_t clashes = 0;
-  for (const HorarioWarning& w : p_.warnings) clashes += w.kind == WarningKind::kClash;
+  counts_ = {grids_[0].size(), grids_[1].size(), grids_[2].size(), 0};
+  for (const HorarioWarning& w : p_.warnings) counts_.clashes += w.kind == WarningKind::kClash;
   out_ += "<header>\n<h1>Horario del centro " + Html(p_.file.centre) + "</h1>\n<p>" +
           Html(kHorarioName) + " del " + Html(Stamp(p_.file.stamp)) + ": " +
           Html(Counted(p_.file.entries.size(), u"entrada", u"entradas")) + ", " +
-          Html(Counted(grids_[0].size(), u"grupo", u"grupos")) + ", " +
-          Html(Counted(grids_[1].size(), u"profesor", u"profesores")) + ", " +
-          Html(Counted(grids_[2].size(), u"aula", u"aulas")) + "; " +
-          Html(Counted(clashes, u"choque", u"choques")) + ", " +
+          Html(Counted(counts_.groups, u"grupo", u"grupos")) + ", " +
+          Html(Counted(counts_.teachers, u"profesor", u"profesores")) + ", " +
+          Html(Counted(counts_.rooms, u"aula", u"aulas")) + "; " +
+          Html(Counted(counts_.clashes, u"choque", u"choques")) + ", " +
           Html(Counted(p_.warnings.size(), u"aviso", u"avisos"));
   if (p_.changes) out_ += ", " + Html(Counted(p_.changes->size(), u"cambio", u"cambios"));
   out_ += ".</p>\n<nav>\n";
@@ -368,6 +369,8 @@ std::string Html(std::u16string_view text) {
   return out;
 }
 
-std::string HorarioPage(const PageParts& parts) { return Page(parts).Write(); }
+std::string HorarioPage(const PageParts& parts, PageCounts& counts) {
+  return Page(parts, counts).Write();
+}
 
 }  // namespace tpd
