@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "base/text.h"
 #include "timetable/horario_record.h"
@@ -52,9 +53,8 @@ struct Cutting {
   std::array<std::u16string_view, kFieldCount> values;
   std::array<int, kFieldCount> extra{};
   std::u16string_view suffix;
-  int known = 0;        // values the DRUV files know
-  int unknown = 0;      // values a file that is there does not know, and values cut out of place
-  bool astray = false;  // a value begins with a blank: the cutting is out of place
+  int known = 0;    // values the DRUV files know
+  int unknown = 0;  // values a file that is there does not know, and values cut out of place
 };
 
 // Counts a value as known (+1), unknown to a file that is there (-1) or neither (0).
@@ -93,17 +93,12 @@ void Tally(Cutting& c, int verdict) {
   if (verdict < 0) ++c.unknown;
 }
 
-// The value of `field` at 0-based column `pos`, `width` columns, into the cutting. A value never
-// begins with a blank: one that seems to was cut in the wrong place.
-void Take(Cutting& c, int field, std::u16string_view line, std::size_t pos, std::size_t width,
-          const School& s) {
+// The value of `field` at 0-based column `pos`, `width` columns, into the cutting; true when it
+// seems to begin with a blank. A value never does: one that seems to was cut in the wrong place.
+bool CutValue(Cutting& c, int field, std::u16string_view line, std::size_t pos, std::size_t width) {
   const std::u16string_view raw = pos < line.size() ? line.substr(pos, width) : u"";
   c.values[field] = AllTrimView(raw);
-  Tally(c, FieldVerdict(field, c.values[field], s));
-  if (!c.values[field].empty() && raw[0] == u' ') {
-    ++c.unknown;
-    c.astray = true;
-  }
+  return !c.values[field].empty() && raw[0] == u' ';
 }
 
 // Every cutting of `line` from field `field` at 0-based column `pos` on; the one whose values the
@@ -127,7 +122,8 @@ void Search(std::u16string_view line, int field, std::size_t pos, Cutting curren
     }
     Cutting next = current;
     next.extra[field] = extra;
-    Take(next, field, line, pos, end - pos, s);
+    if (CutValue(next, field, line, pos, end - pos)) ++next.unknown;
+    Tally(next, FieldVerdict(field, next.values[field], s));
     Search(line, field + 1, end, next, best, s);
   }
 }
@@ -137,16 +133,20 @@ void Search(std::u16string_view line, int field, std::size_t pos, Cutting curren
 // warning naming the fields that took extra columns.
 HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
                        std::vector<HorarioWarning>& warnings) {
-  Cutting standard;
+  Cutting best;
+  bool astray = false;
   std::size_t pos = 1;
   for (int i = 0; i < kFieldCount; ++i) {
-    Take(standard, i, line, pos, kFields[i].width, s);
+    astray = CutValue(best, i, line, pos, kFields[i].width) || astray;
     pos += kFields[i].width;
   }
-  standard.suffix = AllTrimView(pos < line.size() ? line.substr(pos) : u"");
-  Tally(standard, SuffixVerdict(standard.values[kSubject], standard.suffix, s));
-  Cutting best = standard;
-  if (standard.astray) Search(line, 0, 1, Cutting{}, best, s);
+  best.suffix = AllTrimView(pos < line.size() ? line.substr(pos) : u"");
+  if (astray) {
+    // Scored as worse than any cutting: the first one the search tries, the format's own, stands
+    // unless another is known better.
+    best.unknown = std::numeric_limits<int>::max();
+    Search(line, 0, 1, Cutting{}, best, s);
+  }
   std::u16string wider;
   int shift = 0;
   for (int i = 0; i < kFieldCount; ++i) {
