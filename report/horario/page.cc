@@ -60,6 +60,15 @@ const std::u16string& CodeOf(const HorarioEntry& e, Of of) {
   return of == Of::kGroup ? e.group : of == Of::kTeacher ? e.teacher : e.room;
 }
 
+// The name of what an entry teaches or does: a task's; a subject's by the subject with its suffix
+// where the subjects file has the pair, else by its DRUV code.
+std::u16string_view NameOfWhat(const School& s, const HorarioEntry& e) {
+  if (e.subject.empty()) return s.tasks.NameOf(e.task);
+  const auto keyed = s.subject_keys.names.find(SubjectKey(e.subject, e.suffix));
+  return keyed != s.subject_keys.names.end() ? std::u16string_view(keyed->second)
+                                             : s.subjects.NameOf(e.subject);
+}
+
 // ddmmyyyyhhnn as dd/mm/yyyy hh:nn; anything else as it stands.
 std::u16string Stamp(const std::u16string& s) {
   if (s.size() != 12 ||
@@ -313,11 +322,7 @@ void Page::Item(const GridKind& kind, const std::vector<const HorarioEntry*>& sa
     marks += " <a class=\"marca\" href=\"#c" + Text(c) + "\">" + (moved ? "movida" : "nueva") +
              "</a>";
   }
-  const std::u16string_view name =
-      e.subject.empty() ? p_.school.tasks.NameOf(e.task)
-      : p_.school.subject_keys.Knows(SubjectKey(e.subject, e.suffix))
-          ? p_.school.subject_keys.NameOf(SubjectKey(e.subject, e.suffix))
-          : p_.school.subjects.NameOf(e.subject);
+  const std::u16string_view name = NameOfWhat(p_.school, e);
   out_ += "<div class=\"" + classes + "\"><b" +
           (name.empty() ? std::string() : " title=\"" + Html(name) + "\"") + ">" + Html(What(e)) +
           "</b>";
