@@ -103,6 +103,7 @@ class Page {
   // codes it lacks; the row of each period code; the days that occur, Monday first.
   std::vector<std::u16string> rows_;
   std::vector<std::string> row_heads_;  // each row's opening as HTML
+  std::string grid_head_;               // what follows a grid's caption: its columns and days
   ByText<int> row_of_;
   std::vector<int> days_;
   // What a cell marks: the clash warning and the change of each line.
@@ -137,6 +138,11 @@ void Page::PlaceRows() {
     if (day_used[d]) days_.push_back(d);
   }
   for (const std::u16string& row : rows_) row_heads_.push_back("<tr><th>" + Html(row) + "</th>");
+  grid_head_ = "<colgroup><col class=\"hora\"><col span=\"" +
+               Text(std::max<std::size_t>(1, days_.size())) +
+               "\"></colgroup>\n<thead><tr><th>Hora</th>";
+  for (int d : days_) grid_head_ += "<th>" + Html(kDayNames[d]) + "</th>";
+  grid_head_ += "</tr></thead>\n<tbody>\n";
 }
 
 std::string Page::Write() {
@@ -264,11 +270,7 @@ void Page::Grid(const GridKind& kind, const std::u16string& code,
                                                      : p_.school.rooms;
   const std::u16string_view name = names.NameOf(code);
   out_ += "<table>\n<caption>" + Html(kind.title) + " " + Html(code) +
-          (name.empty() ? "" : " · " + Html(name)) + "</caption>\n<colgroup><col class=\"hora\">" +
-          "<col span=\"" + Text(std::max<std::size_t>(1, days_.size())) +
-          "\"></colgroup>\n<thead><tr><th>Hora</th>";
-  for (int d : days_) out_ += "<th>" + Html(kDayNames[d]) + "</th>";
-  out_ += "</tr></thead>\n<tbody>\n";
+          (name.empty() ? "" : " · " + Html(name)) + "</caption>\n" + grid_head_;
 
   // The entries by row and day; in a cell, the entries of one lesson next to each other.
   struct Placed {
