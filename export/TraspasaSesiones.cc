@@ -35,10 +35,8 @@ struct Fields {
 // Day letters, Monday to Sunday, and the day numbers "1" to "7" they become. Upper case only; any
 // other day text is kept as it is.
 std::u16string DayNumber(const std::u16string& day) {
-  for (size_t i = 0; i < kDayLetters.size(); ++i) {
-    if (day.size() == 1 && day[0] == kDayLetters[i]) return IntToText(static_cast<int>(i) + 1);
-  }
-  return day;
+  const int index = DayIndex(day);
+  return index < 0 ? day : IntToText(index + 1);
 }
 
 // The minutes from `start` to `end` (hh:mm, from the hhmm texts of the record). A time that does

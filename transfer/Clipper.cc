@@ -42,9 +42,9 @@ std::u16string_view FieldView(std::u16string_view line, int start, int count) {
   return LTrimView(RTrimView(CopyView(line, start, count)));
 }
 
-std::u16string AllTrim(std::u16string_view text) {
-  return std::u16string(LTrimView(RTrimView(text)));
-}
+std::u16string AllTrim(std::u16string_view text) { return std::u16string(AllTrimView(text)); }
+
+std::u16string_view AllTrimView(std::u16string_view text) { return LTrimView(RTrimView(text)); }
 
 std::u16string Iniciales(std::u16string_view text, std::u16string_view /*separator*/) {
   std::u16string out;

@@ -18,6 +18,8 @@ std::u16string_view FieldView(std::u16string_view line, int start, int count);
 
 // The text without the blanks at either end.
 std::u16string AllTrim(std::u16string_view text);
+// The same as a view into `text`.
+std::u16string_view AllTrimView(std::u16string_view text);
 
 // The character that follows each blank, in order (the first character is never included; a blank
 // in the last position adds nothing; a blank after a blank is itself appended). The separator is

@@ -33,6 +33,9 @@ inline constexpr std::array<char16_t, 7> kDayLetters = {u'L', u'M', u'X', u'J', 
 // Their names, as the timetable page heads its columns.
 inline constexpr std::array<std::u16string_view, 7> kDayNames = {
     u"Lunes", u"Martes", u"Miércoles", u"Jueves", u"Viernes", u"Sábado", u"Domingo"};
+// The position of a day letter in the week, Monday 0 to Sunday 6; -1 for any other text. Upper
+// case only, as DRUV writes them.
+int DayIndex(std::u16string_view letter);
 
 namespace layouts {
 

@@ -1,7 +1,6 @@
 #include "report/horario/horario.h"
 
 #include <algorithm>
-#include <set>
 
 #include "base/error.h"
 #include "base/paths.h"
@@ -20,7 +19,7 @@ std::vector<std::u16string> ReadLines(const std::u16string& path, std::u16string
   try {
     return ReadWholeFile(path);
   } catch (const Error& e) {
-    throw Error(Subst(u"No se puede leer %s: %s", {path, e.text()}));
+    throw CannotRead(path, e);
   }
 }
 
@@ -62,7 +61,8 @@ HorarioReport CheckHorario(const std::vector<std::u16string>& lines, const Schoo
     r.changes = Compare(r.other.entries, r.file.entries);
   }
   r.page = HorarioPage(
-      {r.file, school, r.warnings, other_lines ? &r.changes : nullptr, std::u16string(other_name)});
+      {r.file, school, r.warnings, other_lines ? &r.changes : nullptr, std::u16string(other_name)},
+      r.counts);
   return r;
 }
 
@@ -82,22 +82,12 @@ HorarioResult MakeHorarioPage(const HorarioRequest& request) {
   HorarioResult result;
   result.page = request.page.empty() ? JoinPath(request.folder, u"horario.html") : request.page;
   WritePageFile(result.page, r.page);
-  std::set<std::u16string> codes[3];
-  for (const HorarioEntry& e : r.file.entries) {
-    if (!Placeable(e)) continue;
-    for (const auto& [i, code] : {std::pair{0, &e.group}, {1, &e.teacher}, {2, &e.room}}) {
-      if (!code->empty()) codes[i].insert(*code);
-    }
-  }
-  const auto clashes =
-      std::count_if(r.warnings.begin(), r.warnings.end(),
-                    [](const HorarioWarning& w) { return w.kind == WarningKind::kClash; });
   result.lines = {
       u"Entradas: " + IntToText(static_cast<long long>(r.file.entries.size())),
-      u"Grupos: " + IntToText(static_cast<long long>(codes[0].size())) + u"; profesores: " +
-          IntToText(static_cast<long long>(codes[1].size())) + u"; aulas: " +
-          IntToText(static_cast<long long>(codes[2].size())),
-      u"Choques: " + IntToText(clashes),
+      u"Grupos: " + IntToText(static_cast<long long>(r.counts.groups)) + u"; profesores: " +
+          IntToText(static_cast<long long>(r.counts.teachers)) + u"; aulas: " +
+          IntToText(static_cast<long long>(r.counts.rooms)),
+      u"Choques: " + IntToText(static_cast<long long>(r.counts.clashes)),
       u"Avisos: " + IntToText(static_cast<long long>(r.warnings.size())),
   };
   if (!request.compare_with.empty()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/horario/checks.h"
+#include "report/horario/page.h"
 #include "report/horario/read.h"
 #include "report/horario/school.h"
 
@@ -37,6 +38,7 @@ struct HorarioReport {
   std::vector<HorarioWarning> warnings;  // in the order the page lists them
   std::vector<HorarioChange> changes;
   std::string page;
+  PageCounts counts;  // what the head of the page counts
 };
 HorarioReport CheckHorario(const std::vector<std::u16string>& lines, const School& school,
                            const std::vector<std::u16string>* other_lines,

@@ -60,6 +60,15 @@ const std::u16string& CodeOf(const HorarioEntry& e, Of of) {
   return of == Of::kGroup ? e.group : of == Of::kTeacher ? e.teacher : e.room;
 }
 
+// The name of what an entry teaches or does: a task's; a subject's by the subject with its suffix
+// where the subjects file has the pair, else by its DRUV code.
+std::u16string_view NameOfWhat(const School& s, const HorarioEntry& e) {
+  if (e.subject.empty()) return s.tasks.NameOf(e.task);
+  const auto keyed = s.subject_keys.names.find(SubjectKey(e.subject, e.suffix));
+  return keyed != s.subject_keys.names.end() ? std::u16string_view(keyed->second)
+                                             : s.subjects.NameOf(e.subject);
+}
+
 // ddmmyyyyhhnn as dd/mm/yyyy hh:nn; anything else as it stands.
 std::u16string Stamp(const std::u16string& s) {
   if (s.size() != 12 ||
@@ -74,7 +83,7 @@ std::string Text(long long n) { return std::to_string(n); }
 
 class Page {
  public:
-  explicit Page(const PageParts& p) : p_(p) {}
+  Page(const PageParts& p, PageCounts& counts) : p_(p), counts_(counts) {}
   std::string Write();
 
  private:
@@ -88,11 +97,13 @@ class Page {
   void PlaceRows();
 
   const PageParts& p_;
+  PageCounts& counts_;
   std::string out_;
   // The rows every grid has: the periods of the sessions file by their times, then the period
   // codes it lacks; the row of each period code; the days that occur, Monday first.
   std::vector<std::u16string> rows_;
   std::vector<std::string> row_heads_;  // each row's opening as HTML
+  std::string grid_head_;               // what follows a grid's caption: its columns and days
   ByText<int> row_of_;
   std::vector<int> days_;
   // What a cell marks: the clash warning and the change of each line.
@@ -127,6 +138,11 @@ void Page::PlaceRows() {
     if (day_used[d]) days_.push_back(d);
   }
   for (const std::u16string& row : rows_) row_heads_.push_back("<tr><th>" + Html(row) + "</th>");
+  grid_head_ = "<colgroup><col class=\"hora\"><col span=\"" +
+               Text(std::max<std::size_t>(1, days_.size())) +
+               "\"></colgroup>\n<thead><tr><th>Hora</th>";
+  for (int d : days_) grid_head_ += "<th>" + Html(kDayNames[d]) + "</th>";
+  grid_head_ += "</tr></thead>\n<tbody>\n";
 }
 
 std::string Page::Write() {
@@ -159,15 +175,15 @@ std::string Page::Write() {
 }
 
 void Page::Head() {
-  std::size_t clashes = 0;
-  for (const HorarioWarning& w : p_.warnings) clashes += w.kind == WarningKind::kClash;
+  counts_ = {grids_[0].size(), grids_[1].size(), grids_[2].size(), 0};
+  for (const HorarioWarning& w : p_.warnings) counts_.clashes += w.kind == WarningKind::kClash;
   out_ += "<header>\n<h1>Horario del centro " + Html(p_.file.centre) + "</h1>\n<p>" +
           Html(kHorarioName) + " del " + Html(Stamp(p_.file.stamp)) + ": " +
           Html(Counted(p_.file.entries.size(), u"entrada", u"entradas")) + ", " +
-          Html(Counted(grids_[0].size(), u"grupo", u"grupos")) + ", " +
-          Html(Counted(grids_[1].size(), u"profesor", u"profesores")) + ", " +
-          Html(Counted(grids_[2].size(), u"aula", u"aulas")) + "; " +
-          Html(Counted(clashes, u"choque", u"choques")) + ", " +
+          Html(Counted(counts_.groups, u"grupo", u"grupos")) + ", " +
+          Html(Counted(counts_.teachers, u"profesor", u"profesores")) + ", " +
+          Html(Counted(counts_.rooms, u"aula", u"aulas")) + "; " +
+          Html(Counted(counts_.clashes, u"choque", u"choques")) + ", " +
           Html(Counted(p_.warnings.size(), u"aviso", u"avisos"));
   if (p_.changes) out_ += ", " + Html(Counted(p_.changes->size(), u"cambio", u"cambios"));
   out_ += ".</p>\n<nav>\n";
@@ -254,11 +270,7 @@ void Page::Grid(const GridKind& kind, const std::u16string& code,
                                                      : p_.school.rooms;
   const std::u16string_view name = names.NameOf(code);
   out_ += "<table>\n<caption>" + Html(kind.title) + " " + Html(code) +
-          (name.empty() ? "" : " · " + Html(name)) + "</caption>\n<colgroup><col class=\"hora\">" +
-          "<col span=\"" + Text(std::max<std::size_t>(1, days_.size())) +
-          "\"></colgroup>\n<thead><tr><th>Hora</th>";
-  for (int d : days_) out_ += "<th>" + Html(kDayNames[d]) + "</th>";
-  out_ += "</tr></thead>\n<tbody>\n";
+          (name.empty() ? "" : " · " + Html(name)) + "</caption>\n" + grid_head_;
 
   // The entries by row and day; in a cell, the entries of one lesson next to each other.
   struct Placed {
@@ -312,11 +324,7 @@ void Page::Item(const GridKind& kind, const std::vector<const HorarioEntry*>& sa
     marks += " <a class=\"marca\" href=\"#c" + Text(c) + "\">" + (moved ? "movida" : "nueva") +
              "</a>";
   }
-  const std::u16string_view name =
-      e.subject.empty() ? p_.school.tasks.NameOf(e.task)
-      : p_.school.subject_keys.Knows(SubjectKey(e.subject, e.suffix))
-          ? p_.school.subject_keys.NameOf(SubjectKey(e.subject, e.suffix))
-          : p_.school.subjects.NameOf(e.subject);
+  const std::u16string_view name = NameOfWhat(p_.school, e);
   out_ += "<div class=\"" + classes + "\"><b" +
           (name.empty() ? std::string() : " title=\"" + Html(name) + "\"") + ">" + Html(What(e)) +
           "</b>";
@@ -368,6 +376,8 @@ std::string Html(std::u16string_view text) {
   return out;
 }
 
-std::string HorarioPage(const PageParts& parts) { return Page(parts).Write(); }
+std::string HorarioPage(const PageParts& parts, PageCounts& counts) {
+  return Page(parts, counts).Write();
+}
 
 }  // namespace tpd

@@ -22,8 +22,14 @@ struct PageParts {
   std::u16string compared;
 };
 
-// The page as UTF-8 bytes.
-std::string HorarioPage(const PageParts& parts);
+// What the head of the page counts, which the console's summary repeats: the grids of each kind
+// and the clashes.
+struct PageCounts {
+  std::size_t groups = 0, teachers = 0, rooms = 0, clashes = 0;
+};
+
+// The page as UTF-8 bytes; what its head counts goes to `counts`.
+std::string HorarioPage(const PageParts& parts, PageCounts& counts);
 
 // The text as it stands in a UTF-8 page: &, <, >, " and ' as references, and the control
 // characters that no page may hold as U+FFFD.

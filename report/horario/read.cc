@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "base/text.h"
 #include "timetable/horario_record.h"
@@ -20,7 +21,7 @@ struct FieldLayout {
   int width;
   int most_extra;
 };
-enum Field { kPeriod, kDay, kTeacher, kGroup, kTask, kSubject, kRoom, kFieldCount };
+enum FieldIndex { kPeriod, kDay, kTeacher, kGroup, kTask, kSubject, kRoom, kFieldCount };
 constexpr std::array<FieldLayout, kFieldCount> kFields = {{
     {u"el periodo", kPeriodWidth, 10 - kPeriodWidth},     // CODDIHO holds 10 characters
     {u"el día", kDayWidth, 10},                           // DIA as read: up to 11 digits and sign
@@ -52,9 +53,8 @@ struct Cutting {
   std::array<std::u16string_view, kFieldCount> values;
   std::array<int, kFieldCount> extra{};
   std::u16string_view suffix;
-  int known = 0;        // values the DRUV files know
-  int unknown = 0;      // values a file that is there does not know, and values cut out of place
-  bool astray = false;  // a value begins with a blank: the cutting is out of place
+  int known = 0;    // values the DRUV files know
+  int unknown = 0;  // values a file that is there does not know, and values cut out of place
 };
 
 // Counts a value as known (+1), unknown to a file that is there (-1) or neither (0).
@@ -83,12 +83,6 @@ int FieldVerdict(int field, std::u16string_view value, const School& s) {
   }
 }
 
-std::u16string_view Trimmed(std::u16string_view text) {
-  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-  while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-  return text;
-}
-
 // The subject with its suffix, which the subjects file knows as a pair.
 int SuffixVerdict(std::u16string_view subject, std::u16string_view suffix, const School& s) {
   return subject.empty() ? 0 : Verdict(s.subject_keys, SubjectKey(subject, suffix));
@@ -99,17 +93,12 @@ void Tally(Cutting& c, int verdict) {
   if (verdict < 0) ++c.unknown;
 }
 
-// The value of `field` at 0-based column `pos`, `width` columns, into the cutting. A value never
-// begins with a blank: one that seems to was cut in the wrong place.
-void Take(Cutting& c, int field, std::u16string_view line, std::size_t pos, std::size_t width,
-          const School& s) {
+// The value of `field` at 0-based column `pos`, `width` columns, into the cutting; true when it
+// seems to begin with a blank. A value never does: one that seems to was cut in the wrong place.
+bool CutValue(Cutting& c, int field, std::u16string_view line, std::size_t pos, std::size_t width) {
   const std::u16string_view raw = pos < line.size() ? line.substr(pos, width) : u"";
-  c.values[field] = Trimmed(raw);
-  Tally(c, FieldVerdict(field, c.values[field], s));
-  if (!c.values[field].empty() && raw[0] == u' ') {
-    ++c.unknown;
-    c.astray = true;
-  }
+  c.values[field] = AllTrimView(raw);
+  return !c.values[field].empty() && raw[0] == u' ';
 }
 
 // Every cutting of `line` from field `field` at 0-based column `pos` on; the one whose values the
@@ -119,7 +108,7 @@ void Take(Cutting& c, int field, std::u16string_view line, std::size_t pos, std:
 void Search(std::u16string_view line, int field, std::size_t pos, Cutting current, Cutting& best,
             const School& s) {
   if (field == kFieldCount) {
-    current.suffix = Trimmed(line.substr(std::min(pos, line.size())));
+    current.suffix = AllTrimView(line.substr(std::min(pos, line.size())));
     Tally(current, SuffixVerdict(current.values[kSubject], current.suffix, s));
     if (current.known - current.unknown > best.known - best.unknown) best = current;
     return;
@@ -133,7 +122,8 @@ void Search(std::u16string_view line, int field, std::size_t pos, Cutting curren
     }
     Cutting next = current;
     next.extra[field] = extra;
-    Take(next, field, line, pos, end - pos, s);
+    if (CutValue(next, field, line, pos, end - pos)) ++next.unknown;
+    Tally(next, FieldVerdict(field, next.values[field], s));
     Search(line, field + 1, end, next, best, s);
   }
 }
@@ -143,16 +133,20 @@ void Search(std::u16string_view line, int field, std::size_t pos, Cutting curren
 // warning naming the fields that took extra columns.
 HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
                        std::vector<HorarioWarning>& warnings) {
-  Cutting standard;
+  Cutting best;
+  bool astray = false;
   std::size_t pos = 1;
   for (int i = 0; i < kFieldCount; ++i) {
-    Take(standard, i, line, pos, kFields[i].width, s);
+    astray = CutValue(best, i, line, pos, kFields[i].width) || astray;
     pos += kFields[i].width;
   }
-  standard.suffix = Trimmed(pos < line.size() ? line.substr(pos) : u"");
-  Tally(standard, SuffixVerdict(standard.values[kSubject], standard.suffix, s));
-  Cutting best = standard;
-  if (standard.astray) Search(line, 0, 1, Cutting{}, best, s);
+  best.suffix = AllTrimView(pos < line.size() ? line.substr(pos) : u"");
+  if (astray) {
+    // Scored as worse than any cutting: the first one the search tries, the format's own, stands
+    // unless another is known better.
+    best.unknown = std::numeric_limits<int>::max();
+    Search(line, 0, 1, Cutting{}, best, s);
+  }
   std::u16string wider;
   int shift = 0;
   for (int i = 0; i < kFieldCount; ++i) {
@@ -177,12 +171,6 @@ HorarioEntry ReadEntry(long number, std::u16string_view line, const School& s,
 
 }  // namespace
 
-int DayIndex(std::u16string_view letter) {
-  if (letter.size() != 1) return -1;
-  const auto found = std::find(kDayLetters.begin(), kDayLetters.end(), letter[0]);
-  return found == kDayLetters.end() ? -1 : static_cast<int>(found - kDayLetters.begin());
-}
-
 std::u16string Place(long line) { return std::u16string(kHorarioName) + u":" + IntToText(line); }
 
 std::u16string Counted(long long n, std::u16string_view one, std::u16string_view many) {
@@ -198,12 +186,12 @@ HorarioFile ReadHorario(const std::vector<std::u16string>& lines, const School& 
   std::size_t first = 0;
   if (!lines.empty() && !lines[0].empty() && lines[0][0] == u'0') {
     // The record name, as DRUV compares it: trimmed, whatever the case of a-z.
-    const std::u16string name = AllTrim(Copy(lines[0], 2, kRecordNameWidth));
+    const std::u16string name = Field(lines[0], 2, kRecordNameWidth);
     if (UpperAscii(name) != kHorarioName) {
       warn(1,
            u"la cabecera no es la de " + std::u16string(kHorarioName) + u" sino «" + name + u"»");
     }
-    f.centre = AllTrim(Copy(lines[0], 2 + kRecordNameWidth, kCentreWidth));
+    f.centre = Field(lines[0], 2 + kRecordNameWidth, kCentreWidth);
     f.stamp = Copy(lines[0], 2 + kRecordNameWidth + kCentreWidth, kStampWidth);
     first = 1;
   } else {

@@ -40,9 +40,6 @@ struct HorarioFile {
   std::vector<HorarioWarning> warnings;  // the malformed lines and the lines read shifted
 };
 
-// The position of a day letter in the week, Monday 0 to Sunday 6; -1 for any other text.
-int DayIndex(std::u16string_view letter);
-
 // "DRUV_HORARIO.TXT:N", the place a warning names.
 std::u16string Place(long line);
 

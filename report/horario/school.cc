@@ -31,7 +31,7 @@ bool ForEachRecord(const std::u16string& dirTxt, std::u16string_view file,
       return true;
     });
   } catch (const Error& e) {
-    throw Error(Subst(u"No se puede leer %s: %s", {path, e.text()}));
+    throw CannotRead(path, e);
   }
   return true;
 }
@@ -60,6 +60,10 @@ std::u16string SubjectKey(std::u16string_view subject, std::u16string_view suffi
   AppendKeyPart(key, subject);
   AppendKeyPart(key, suffix);
   return key;
+}
+
+Error CannotRead(const std::u16string& path, const Error& why) {
+  return Error(Subst(u"No se puede leer %s: %s", {path, why.text()}));
 }
 
 School ReadSchool(const std::u16string& dirTxt, const std::u16string& table_folder) {

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/error.h"
+
 namespace tpd {
 
 // Hashes a text and the views of one alike, so that a map keyed by texts is searched by a view.
@@ -57,6 +59,9 @@ struct School {
 
 // A subject and its suffix as one key.
 std::u16string SubjectKey(std::u16string_view subject, std::u16string_view suffix);
+
+// The Error of a file that was there and could not be read, naming it and saying why.
+Error CannotRead(const std::u16string& path, const Error& why);
 
 // Reads the DRUV files of `dirTxt` (the folder followed by the path separator) that are there.
 // A file that is there but cannot be read stops with an Error naming it. `table_folder` is where

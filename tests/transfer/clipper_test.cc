@@ -56,6 +56,7 @@ TEST(TrimTest, OnlyBlanksAreTrimmed) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AllTrim(U(c.text)), U(c.alltrim)) << '"' << c.text << '"';
+    EXPECT_EQ(AllTrimView(U(c.text)), U(c.alltrim)) << '"' << c.text << '"';
   }
 }
 
