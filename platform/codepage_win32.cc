@@ -2,9 +2,8 @@
 // writing a look-alike (an "a" for an "ä" the page lacks): what the page cannot hold becomes "?".
 #include <windows.h>
 
-#include <cstring>
-
 #include "platform/codepage.h"
+#include "platform/codepage_platform.h"
 #include "base/error.h"
 #include "platform/file_system.h"
 #include "base/text.h"
@@ -95,10 +94,7 @@ void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string
 }
 
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width) {
-  std::string bytes = EncodeCodePage(code_page, text);
-  if (bytes.size() > width) bytes = EncodeWholeCharacters(code_page, text, width);
-  std::memcpy(out, bytes.data(), bytes.size());
-  std::memset(out + bytes.size(), ' ', width - bytes.size());
+  EncodeWholeCharactersInField(code_page, text, out, width);
 }
 
 }  // namespace tpd
