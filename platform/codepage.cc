@@ -1,5 +1,9 @@
 #include "platform/codepage.h"
 
+#include <cstring>
+
+#include "platform/codepage_platform.h"
+
 namespace tpd {
 
 std::string EncodeWholeCharacters(int code_page, std::u16string_view text, std::size_t width) {
@@ -14,6 +18,14 @@ std::string EncodeWholeCharacters(int code_page, std::u16string_view text, std::
     i += units;
   }
   return fitting;
+}
+
+void EncodeWholeCharactersInField(int code_page, std::u16string_view text, char* out,
+                                  std::size_t width) {
+  std::string bytes = EncodeCodePage(code_page, text);
+  if (bytes.size() > width) bytes = EncodeWholeCharacters(code_page, text, width);
+  std::memcpy(out, bytes.data(), bytes.size());
+  std::memset(out + bytes.size(), ' ', width - bytes.size());
 }
 
 }  // namespace tpd

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/codepage_platform.h"
 
 namespace tpd {
 
@@ -234,10 +235,7 @@ void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string
 
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width) {
   if (MultiByteName(code_page) == nullptr) return TableFor(code_page).EncodeInField(text, out, width);
-  std::string bytes = EncodeCodePage(code_page, text);
-  if (bytes.size() > width) bytes = EncodeWholeCharacters(code_page, text, width);
-  std::memcpy(out, bytes.data(), bytes.size());
-  std::memset(out + bytes.size(), ' ', width - bytes.size());
+  EncodeWholeCharactersInField(code_page, text, out, width);
 }
 
 }  // namespace tpd

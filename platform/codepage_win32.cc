@@ -2,9 +2,8 @@
 // writing a look-alike (an "a" for an "ä" the page lacks): what the page cannot hold becomes "?".
 #include <windows.h>
 
-#include <cstring>
-
 #include "platform/codepage.h"
+#include "platform/codepage_platform.h"
 #include "base/error.h"
 #include "platform/file_system.h"
 #include "base/text.h"
@@ -49,8 +48,9 @@ std::u16string Decode(UINT code_page, std::string_view bytes) {
   return out;
 }
 
-std::string Encode(UINT code_page, std::u16string_view text) {
-  if (text.empty()) return {};
+// The bytes of `text` appended to `out`.
+void AppendEncoded(UINT code_page, std::u16string_view text, std::string& out) {
+  if (text.empty()) return;
   const wchar_t* wide = AsWide(text.data());
   // A machine set to UTF-8 as its ANSI code page can hold every character, and Windows refuses
   // the flag and the default character for it.
@@ -61,8 +61,14 @@ std::string Encode(UINT code_page, std::u16string_view text) {
   const int length =
       WideCharToMultiByte(code_page, flags, wide, size, nullptr, 0, unmappable, nullptr);
   if (length <= 0) ThrowRefused(u"Cannot encode the text: %s");
-  std::string out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(code_page, flags, wide, size, out.data(), length, unmappable, nullptr);
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(length));
+  WideCharToMultiByte(code_page, flags, wide, size, out.data() + at, length, unmappable, nullptr);
+}
+
+std::string Encode(UINT code_page, std::u16string_view text) {
+  std::string out;
+  AppendEncoded(code_page, text, out);
   return out;
 }
 
@@ -75,7 +81,7 @@ std::u16string DecodeAnsi(std::string_view bytes) { return Decode(CP_ACP, bytes)
 std::string EncodeAnsi(std::u16string_view text) { return Encode(CP_ACP, text); }
 
 void AppendEncodedAnsi(std::u16string_view text, std::string& out) {
-  out += Encode(CP_ACP, text);
+  AppendEncoded(CP_ACP, text, out);
 }
 
 void AppendDecodedAnsi(std::string_view bytes, std::u16string& out) {
@@ -91,14 +97,11 @@ std::string EncodeCodePage(int code_page, std::u16string_view text) {
 }
 
 void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string& out) {
-  out += DecodeCodePage(code_page, bytes);
+  AppendDecoded(CheckedCodePage(code_page), bytes, out);
 }
 
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width) {
-  std::string bytes = EncodeCodePage(code_page, text);
-  if (bytes.size() > width) bytes = EncodeWholeCharacters(code_page, text, width);
-  std::memcpy(out, bytes.data(), bytes.size());
-  std::memset(out + bytes.size(), ' ', width - bytes.size());
+  EncodeWholeCharactersInField(code_page, text, out, width);
 }
 
 }  // namespace tpd

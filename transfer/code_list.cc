@@ -11,8 +11,14 @@ CodeList::CodeList(bool sorted, const Collator& collator) : sorted_(sorted), col
 
 bool CodeList::AddIfNew(std::u16string_view text) {
   const std::string key = collator_.SortKey(text);
-  if (IndexOfKey(key) >= 0) return false;
-  AddWithKey(key);
+  if (!sorted_) {
+    if (!first_.try_emplace(key, count_).second) return false;
+  } else {
+    const auto place = std::lower_bound(keys_.begin(), keys_.end(), key);
+    if (place != keys_.end() && *place == key) return false;
+    keys_.insert(place, key);
+  }
+  ++count_;
   return true;
 }
 

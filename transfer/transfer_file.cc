@@ -226,6 +226,12 @@ void ForEachLineOfPieces(Read read, const std::function<bool(std::u16string_view
   bool at_end = false;
   std::size_t start = 0;
   std::size_t scan = 0;
+  std::u16string line;  // one buffer for every line, handed to `each` as a view
+  auto decoded = [&line](std::string_view line_bytes) -> std::u16string_view {
+    line.clear();
+    AppendDecodedAnsi(line_bytes, line);
+    return line;
+  };
   for (;;) {
     std::size_t i = scan;
     while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\0') ++i;
@@ -234,13 +240,13 @@ void ForEachLineOfPieces(Read read, const std::function<bool(std::u16string_view
       at_end = true;
     }
     if (i < bytes.size() && (bytes[i] == '\n' || i + 1 < bytes.size() || at_end)) {
-      if (!each(DecodeAnsi(std::string_view(bytes).substr(start, i - start)))) return;
+      if (!each(decoded(std::string_view(bytes).substr(start, i - start)))) return;
       if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
       start = scan = i + 1;
       continue;
     }
     if (at_end) {
-      if (start < bytes.size()) each(DecodeAnsi(std::string_view(bytes).substr(start)));
+      if (start < bytes.size()) each(decoded(std::string_view(bytes).substr(start)));
       return;
     }
     bytes.erase(0, start);

@@ -19,6 +19,7 @@
 namespace tpd {
 namespace {
 
+using test::EntryCount;
 using test::TempDir;
 using test::WriteLines;
 using test::U;
@@ -174,12 +175,6 @@ TEST(SharingTest, ReaderKeepsWritersOut) {
   EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), -1);
   EXPECT_EQ(errno, EWOULDBLOCK);
   close(fd);
-}
-
-int EntryCount(const std::filesystem::path& dir) {
-  int count = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++count;
-  return count;
 }
 
 // In a child process: the disk fills up half-way through a replacement (a file-size limit stands

@@ -10,16 +10,9 @@
 namespace tpd {
 namespace {
 
+using test::EntryCount;
 using test::U;
 using test::WriteLines;
-
-int EntryCount(const test::TempDir& dir) {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    ++count;
-  }
-  return count;
-}
 
 TEST(FileSystemTest, FileAndFolderTests) {
   test::TempDir dir;
@@ -76,7 +69,7 @@ TEST(FileSystemTest, ReplaceFileCreatesAndReplaces) {
   EXPECT_EQ(test::ReadBytes(test::ToPath(path)), std::string(300 * 1024, 'z') + "\r\n");
   WriteLines(path, {});
   EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "");
-  EXPECT_EQ(EntryCount(dir), 1) << "no temporary file is left behind";
+  EXPECT_EQ(EntryCount(dir.path()), 1) << "no temporary file is left behind";
 }
 
 TEST(FileSystemTest, ReplacerWithoutCommitLeavesTheOldFile) {
@@ -87,11 +80,11 @@ TEST(FileSystemTest, ReplacerWithoutCommitLeavesTheOldFile) {
     FileReplacement out;
     ASSERT_TRUE(out.Begin(path).ok());
     ASSERT_TRUE(out.Write(std::string(200 * 1024, 'n')).ok());
-    EXPECT_EQ(EntryCount(dir), 2) << "the new text goes to a file of its own";
+    EXPECT_EQ(EntryCount(dir.path()), 2) << "the new text goes to a file of its own";
     EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "old");
   }
   EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "old");
-  EXPECT_EQ(EntryCount(dir), 1);
+  EXPECT_EQ(EntryCount(dir.path()), 1);
 }
 
 TEST(FileSystemTest, TemporaryFileHasARecognisableName) {
@@ -138,11 +131,11 @@ TEST(FileSystemTest, LeftoversOfCutShortReplacementsAreRemoved) {
     ASSERT_TRUE(busy.Begin(path).ok());
     ASSERT_TRUE(busy.Write("half").ok());
     WriteLines(path, {u"done"});
-    EXPECT_EQ(EntryCount(dir), 4) << "the one under way stays";
+    EXPECT_EQ(EntryCount(dir.path()), 4) << "the one under way stays";
   }
   EXPECT_EQ(test::ReadBytes(test::ToPath(path)), "done\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / ".out.txt.tpd-a1B2c3.tmp"));
-  EXPECT_EQ(EntryCount(dir), 3);
+  EXPECT_EQ(EntryCount(dir.path()), 3);
 }
 
 TEST(FileSystemTest, ReplaceInMissingFolderNamesThePath) {

@@ -16,13 +16,8 @@
 namespace tpd {
 namespace {
 
+using test::EntryCount;
 using test::WriteLines;
-
-int EntryCount(const std::filesystem::path& dir) {
-  int count = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++count;
-  return count;
-}
 
 // Another program has the file open for writing and lets others read and write it too.
 class HeldForWriting {

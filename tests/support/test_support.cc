@@ -49,6 +49,12 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 std::filesystem::path ToPath(const std::u16string& path) { return std::filesystem::path(path); }
 
+int EntryCount(const std::filesystem::path& dir) {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++count;
+  return count;
+}
+
 std::filesystem::path SourceDir() {
   if (const char* dir = std::getenv("TPD_SOURCE_DIR")) return dir;
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();

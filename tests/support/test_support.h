@@ -40,6 +40,8 @@ class TempDir {
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);
 std::filesystem::path ToPath(const std::u16string& path);
+// How many entries (files and folders) a folder holds.
+int EntryCount(const std::filesystem::path& dir);
 
 // The source tree, for fixtures (examples/, tests/data/).
 std::filesystem::path SourceDir();

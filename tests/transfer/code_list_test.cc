@@ -44,6 +44,16 @@ TEST(CodeListTest, SortedHoldsDistinctTextsInOrder) {
   EXPECT_EQ(list.IndexOf(u""), -1);
 }
 
+TEST(CodeListTest, SortedAddsOnlyTextsNotThereYet) {
+  CodeList list(true);
+  EXPECT_TRUE(list.AddIfNew(u"MAT"));
+  EXPECT_TRUE(list.AddIfNew(u"LEN"));
+  EXPECT_FALSE(list.AddIfNew(u"mat"));  // letter case ignored: nothing added
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.IndexOf(u"LEN"), 0);
+  EXPECT_EQ(list.IndexOf(u"MAT"), 1);
+}
+
 TEST(CodeListTest, FixedFormDigitsSortAsCharacters) {
   // Times of day in hh:mm order the same way by collation as character by character.
   CodeList list(true);
