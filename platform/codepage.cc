@@ -5,7 +5,10 @@
 #include "platform/codepage_platform.h"
 
 namespace tpd {
+namespace {
 
+// The bytes of the characters of `text` that fit whole in `width` bytes, from its start (a
+// surrogate pair is one character).
 std::string EncodeWholeCharacters(int code_page, std::u16string_view text, std::size_t width) {
   std::string fitting;
   for (std::size_t i = 0; i < text.size();) {
@@ -19,6 +22,8 @@ std::string EncodeWholeCharacters(int code_page, std::u16string_view text, std::
   }
   return fitting;
 }
+
+}  // namespace
 
 void EncodeWholeCharactersInField(int code_page, std::u16string_view text, char* out,
                                   std::size_t width) {

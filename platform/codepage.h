@@ -35,8 +35,5 @@ void AppendDecodedCodePage(int code_page, std::string_view bytes, std::u16string
 // code page takes several bytes for some (UTF-8, the East Asian code pages): a field never holds
 // half a character, which would read back as another one.
 void EncodeCodePageInField(int code_page, std::u16string_view text, char* out, std::size_t width);
-// The bytes of the characters of `text` that fit whole in `width` bytes, from its start (a
-// surrogate pair is one character).
-std::string EncodeWholeCharacters(int code_page, std::u16string_view text, std::size_t width);
 
 }  // namespace tpd
